@@ -1,0 +1,160 @@
+#include "app/main_window.h"
+
+#include <string.h>
+
+#include "indicator/poll_tick.h"
+#include "indicator/system_cursor.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "text/text_lookup.h"
+#include "tray/autostart.h"
+#include "tray/commands.h"
+#include "tray/hotkey.h"
+#include "tray/tray_icon.h"
+#include "tray/tray_menu.h"
+
+HINSTANCE ModuleInstance;
+HWND MainWindow;
+
+bool RegisterMainWindowClass()
+{
+    WNDCLASSA wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWindowProc;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = ModuleInstance;
+    wc.hIcon = NULL;
+    wc.hCursor = LoadCursorA(NULL, IDC_ARROW);
+    wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    wc.lpszMenuName = NULL;
+    wc.lpszClassName = MAIN_WINDOW_CLASS;
+    return RegisterClassA(&wc) != 0;
+}
+
+HWND CreateMainWindow()
+{
+    return CreateWindowExA(0, MAIN_WINDOW_CLASS, NULL, WS_THICKFRAME,
+                           0, 0, 10, 10, NULL, NULL, ModuleInstance, NULL);
+}
+
+// The startup balloon: string 13, a blank and the site's host name, titled
+// with the host name. A text that does not fit the 260 characters is cut.
+static void ShowStartupBalloon(HWND window)
+{
+    char text[MAX_PATH + 1];
+    char title[MAX_PATH + 1];
+    memset(text, 0, sizeof(text));
+    memset(title, 0, sizeof(title));
+    TextLookup(IDS_BALLOON, text, MAX_PATH);
+    TextLookup(IDS_SITE, title, MAX_PATH);
+    size_t used = strlen(text);
+    if (used < MAX_PATH - 1) {
+        text[used++] = ' ';
+        strncat(text, title, MAX_PATH - used);
+    }
+    ShowBalloon(text, window, title);
+}
+
+static LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MainWindow = window;
+    Settings *settings = GetSettings();
+    SetTrayIcon(window, true);
+    UpdateTrayTip(window, IsEnabled(settings));
+    ShowStartupBalloon(window);
+    SetTimer(window, TIMER_BALLOON, TIMER_BALLOON_PERIOD, NULL);
+    if (IsEnabled(settings))
+        SetTimer(window, TIMER_POLL, TIMER_POLL_PERIOD, NULL);
+    if (IsHotKeyOn(settings))
+        SetHotKeyRegistration(window, true, false);
+    if (!SettingsFileExists())
+        SetAutostart(true, AUTOSTART_VALUE_NAME);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static LRESULT OnDestroy(HWND window)
+{
+    KillTimer(window, TIMER_POLL);
+    SetHotKeyRegistration(window, false, false);
+    SetTrayIcon(window, false);
+    PostQuitMessage(0);
+    return 0;
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == TaskbarCreatedMessage() && IconPresent) {
+        SetTrayIcon(window, true);
+        UpdateTrayTip(window, IsEnabled(GetSettings()));
+    }
+
+    switch (message) {
+    case WM_CREATE:
+        return OnCreate(window, message, wParam, lParam);
+
+    case WM_DESTROY:
+        return OnDestroy(window);
+
+    case WM_ENDSESSION:
+        if (wParam != 0 && (lParam & ENDSESSION_LOGOFF) == 0)
+            SendMessageA(window, WM_COMMAND, IDM_EXIT, 0);
+        return 1;
+
+    case WM_COMMAND:
+        return HandleCommand(window, wParam, lParam);
+
+    case WM_TIMER:
+        if (wParam == TIMER_BALLOON) {
+            KillTimer(window, TIMER_BALLOON);
+            RemoveBalloon(window);
+            return 1;
+        }
+        PollTick();
+        return 0;
+
+    case WM_INITMENUPOPUP:
+        return HandleInitMenuPopup(window, wParam, lParam);
+
+    case WM_HOTKEY:
+        if (wParam == HOTKEY_ID)
+            return SendMessageA(window, WM_COMMAND, IDM_ENABLE, 0);
+        return DefWindowProcA(window, message, wParam, lParam);
+
+    case WM_TRAY_CALLBACK:
+        return HandleTrayCallback(window, wParam, lParam);
+
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int RunProgram(HINSTANCE instance)
+{
+    HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, INSTANCE_MUTEX_NAME);
+    if (other != NULL) {
+        CloseHandle(other);
+        return 1;
+    }
+    HANDLE mutex = CreateMutexA(NULL, TRUE, INSTANCE_MUTEX_NAME);
+
+    ModuleInstance = instance;
+
+    Settings *settings = GetSettings();
+    if (settings->LangFile[0] != '\0')
+        SetActiveLanguagePath(settings->LangFile);
+
+    RegisterMainWindowClass();
+    CreateMainWindow();
+
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+
+    RestoreSystemCursors();
+    SaveSettings(settings);
+    CloseHandle(mutex);
+    return 0;
+}

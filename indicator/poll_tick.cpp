@@ -1,0 +1,3 @@
+#include "indicator/poll_tick.h"
+// (to be written)
+void PollTick() {}

@@ -1,0 +1,4 @@
+#include "settings/section_name.h"
+// (to be written)
+const char *SectionNameForVersion(const OSVERSIONINFOA *) { return ""; }
+const char *SectionName() { return ""; }

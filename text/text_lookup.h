@@ -1,0 +1,16 @@
+// Texts by string identifier, from the active language file or built in.
+#ifndef ORU_TEXT_LOOKUP_H
+#define ORU_TEXT_LOOKUP_H
+
+#include <windows.h>
+
+#define LANGUAGE_VALUE_LIMIT MAX_PATH
+
+// Full path of the active language file; empty for the built-in texts.
+extern char ActiveLanguagePath[MAX_PATH + 1];
+
+int ReadLanguageValue(const char *section, const char *key, char *buffer, int limit);
+void TextLookup(UINT stringId, char *buffer, int bufferSize);
+void SetActiveLanguagePath(const char *path);
+
+#endif

@@ -1,0 +1,4 @@
+#include "text/translate.h"
+// (to be written)
+void TranslateMenu(HMENU, const char *) {}
+void TranslateDialog(HWND, const char *) {}

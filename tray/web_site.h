@@ -1,0 +1,16 @@
+// Opening the program's web site in the default browser.
+#ifndef ORU_WEB_SITE_H
+#define ORU_WEB_SITE_H
+
+#include <windows.h>
+
+// "http://" followed by text, into a buffer of MAX_PATH + 1 characters (cut).
+void ComposeWebAddress(const char *text, char *address);
+
+// Opens an address maximised, with owner as the shell's owner window.
+void OpenWebAddress(HWND owner, const char *address);
+
+// Opens "http://" followed by string 4.
+void OpenWebSite(HWND owner);
+
+#endif
