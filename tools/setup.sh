@@ -5,7 +5,30 @@ set -euo pipefail
 
 need=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
       wine wine32:i386 wine64 xvfb xauth xdotool imagemagick python3
-      x11-utils zip ca-certificates)
+      x11-utils zip ca-certificates locales)
+
+# Locales the end-to-end tests run the program under (each gives Wine a
+# keyboard layout): generated once, kept across runs of this script.
+test_locales=(ru_RU.UTF-8 he_IL.UTF-8 ja_JP.UTF-8 pt_BR.UTF-8 de_DE.UTF-8 uk_UA.UTF-8)
+ensure_locales() {
+  local want=() l s
+  for l in "${test_locales[@]}"; do
+    s="${l%%.*}.utf8"
+    locale -a 2>/dev/null | grep -qx "$s" || want+=("$l")
+  done
+  [ ${#want[@]} -eq 0 ] && return 0
+  for l in "${want[@]}"; do
+    if grep -q "^# *$l UTF-8" /etc/locale.gen; then
+      $SUDO sed -i "s/^# *$l UTF-8/$l UTF-8/" /etc/locale.gen
+    elif ! grep -q "^$l UTF-8" /etc/locale.gen; then
+      echo "$l UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+  done
+  $SUDO locale-gen >/dev/null
+}
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
 
 missing=()
 for p in "${need[@]}"; do
@@ -13,14 +36,14 @@ for p in "${need[@]}"; do
 done
 # A stand-in convert may exist outside dpkg; the real one comes with imagemagick.
 if [ ${#missing[@]} -eq 0 ]; then
+  ensure_locales
   exit 0
 fi
 
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO=sudo
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   $SUDO dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locales
