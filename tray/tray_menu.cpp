@@ -1,6 +1,132 @@
 #include "tray/tray_menu.h"
-// (to be written)
-void ShowTrayMenu(HWND) {}
-LRESULT HandleInitMenuPopup(HWND w, WPARAM wp, LPARAM lp) { return DefWindowProcA(w, WM_INITMENUPOPUP, wp, lp); }
-bool SetMenuItemText(const char *, UINT, HMENU) { return false; }
-bool SetMenuItemRadioCheck(bool, UINT, HMENU) { return false; }
+
+#include <stddef.h>
+#include <string.h>
+
+#include "app/main_window.h"
+#include "app/system_calls.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "text/language_menu.h"
+#include "text/text_lookup.h"
+#include "text/translate.h"
+#include "tray/autostart.h"
+#include "tray/hotkey.h"
+#include "tray/tray_icon.h"
+
+// MENUITEMINFOA as Windows 98 and NT 4 know it: everything before hbmpItem.
+#define MENU_ITEM_INFO_SIZE offsetof(MENUITEMINFOA, hbmpItem)
+
+bool SetMenuItemText(const char *text, UINT commandId, HMENU menu)
+{
+    MENUITEMINFOA info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = MENU_ITEM_INFO_SIZE;
+    info.fMask = MIIM_TYPE;
+    info.fType = MFT_STRING;
+    info.dwTypeData = (LPSTR)text;
+    return SetMenuItemInfoA(menu, commandId, FALSE, &info) == 1;
+}
+
+// Unchecked means a plain item: no radio mark in its type, no check in its state.
+bool SetMenuItemRadioCheck(bool checked, UINT commandId, HMENU menu)
+{
+    MENUITEMINFOA info;
+    memset(&info, 0, sizeof(info));
+    info.cbSize = MENU_ITEM_INFO_SIZE;
+    info.fMask = MIIM_STATE | MIIM_FTYPE;
+    if (checked) {
+        info.fType = MFT_RADIOCHECK;
+        info.fState = MFS_CHECKED;
+    }
+    return SetMenuItemInfoA(menu, commandId, FALSE, &info) == 1;
+}
+
+// Only a long translation of "Enable"/"Disable" can make the item overflow.
+// The action is what the item does, so it is kept whole; the tab always fits
+// after it (the action has at most 99 characters), and the key text gets
+// whatever room is left, possibly none.
+void AppendKeyColumn(char *text, const char *keyText)
+{
+    size_t used = strlen(text);
+    if (used >= ENABLE_TEXT_LIMIT)
+        return;
+    text[used++] = '\t';
+    size_t room = ENABLE_TEXT_LIMIT - used;
+    size_t length = strlen(keyText);
+    if (length > room)
+        length = room;
+    memcpy(text + used, keyText, length);
+    text[used + length] = '\0';
+}
+
+// "Disable" while the indicator is on, "Enable" while it is off, and the hot
+// key in the right-hand column while it is in force.
+static void UpdateEnableItem(HMENU menu, const Settings *settings)
+{
+    char text[ENABLE_TEXT_LIMIT + 1];
+    memset(text, 0, sizeof(text));
+    TextLookup(IsEnabled(settings) ? IDS_DISABLE : IDS_ENABLE, text, ENABLE_TEXT_LIMIT);
+    if (HotKeyRegistered) {
+        char keyText[ENABLE_TEXT_LIMIT + 1];
+        memset(keyText, 0, sizeof(keyText));
+        HotKeyText(keyText, sizeof(keyText), settings->HotKeyKey, settings->HotKeyModifier);
+        AppendKeyColumn(text, keyText);
+    }
+    SetMenuItemText(text, IDM_ENABLE, menu);
+}
+
+// Every item is addressed by command, which also reaches the popup's
+// submenus; an item that is not there is left alone by the system.
+LRESULT HandleInitMenuPopup(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = DefWindowProcA(window, WM_INITMENUPOPUP, wParam, lParam);
+    HMENU menu = (HMENU)wParam;
+    const Settings *settings = GetSettings();
+
+    SetMenuItemRadioCheck(true, (settings->Flags & FLAG_SHOW_FLAGS) ? IDM_AS_FLAGS : IDM_AS_SYMBOLS, menu);
+    CheckMenuItem(menu, IDM_HOTKEYS, MF_BYCOMMAND | (HotKeyRegistered ? MF_CHECKED : MF_UNCHECKED));
+    if (IsAutostartOn(AUTOSTART_VALUE_NAME))
+        CheckMenuItem(menu, IDM_AUTOSTART, MF_BYCOMMAND | MF_CHECKED);
+    UpdateEnableItem(menu, settings);
+    InitLanguagePopup(menu);
+    return result;
+}
+
+// Hands the keyboard focus back to the notification area.
+static void ReturnFocusToTray(HWND window)
+{
+    NOTIFYICONDATAA data;
+    memset(&data, 0, sizeof(data));
+    data.cbSize = NOTIFY_SIZE_BALLOON;
+    data.hWnd = window;
+    data.uID = TRAY_ICON_ID;
+    data.uFlags = 0;
+    Sys.Shell_NotifyIconA(NIM_SETFOCUS, &data);
+}
+
+// The menu is loaded afresh for each right click, so it starts with no marks;
+// the popups are brought up to date by WM_INITMENUPOPUP while it is tracked,
+// and the chosen item arrives as WM_COMMAND.
+void ShowTrayMenu(HWND window)
+{
+    SetForegroundWindow(window);
+    BringWindowToTop(window);
+    SetActiveWindow(window);
+    SetFocus(window);
+
+    HMENU menu = LoadMenuA(ModuleInstance, MAKEINTRESOURCEA(IDR_TRAY_MENU));
+    HMENU popup = GetSubMenu(menu, 0);
+    SetMenuDefaultItem(popup, IDM_ENABLE, FALSE);
+
+    POINT cursor;
+    cursor.x = 0;
+    cursor.y = 0;
+    Sys.GetCursorPos(&cursor);
+
+    TranslateMenu(popup, "MenuTray");
+    TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, window, NULL);
+    DestroyMenu(menu);
+
+    ReturnFocusToTray(window);
+}
