@@ -1,6 +1,50 @@
 #include "text/text_lookup.h"
-// (to be written)
+
+#include <string.h>
+
+#include "app/main_window.h"
+
 char ActiveLanguagePath[MAX_PATH + 1];
-int ReadLanguageValue(const char *, const char *, char *buffer, int) { buffer[0] = 0; return 0; }
-void TextLookup(UINT, char *buffer, int) { buffer[0] = 0; }
-void SetActiveLanguagePath(const char *) {}
+
+int ReadLanguageValue(const char *section, const char *key, char *buffer, int limit)
+{
+    if (limit <= 0)
+        return 0;
+    if (limit > LANGUAGE_VALUE_LIMIT)
+        limit = LANGUAGE_VALUE_LIMIT;
+    buffer[0] = '\0';
+    if (ActiveLanguagePath[0] == '\0')
+        return 0;
+    GetPrivateProfileStringA(section, key, "", buffer, (DWORD)limit, ActiveLanguagePath);
+    return (int)strlen(buffer);
+}
+
+// The "Strings" value of the active language file when it is not empty,
+// else the string table's entry; the empty text when neither has one.
+void TextLookup(UINT stringId, char *buffer, int bufferSize)
+{
+    if (bufferSize <= 0)
+        return;
+    memset(buffer, 0, (size_t)bufferSize);
+
+    char key[10];
+    memset(key, 0, sizeof(key));
+    wsprintfA(key, "%u", stringId);
+
+    int limit = bufferSize < LANGUAGE_VALUE_LIMIT ? bufferSize : LANGUAGE_VALUE_LIMIT;
+    if (ReadLanguageValue("Strings", key, buffer, limit) > 0)
+        return;
+
+    buffer[0] = '\0';
+    LoadStringA(ModuleInstance, stringId, buffer, bufferSize);
+}
+
+// A path that cannot be read up to its terminator leaves the active file as it was.
+void SetActiveLanguagePath(const char *path)
+{
+    if (path == NULL || IsBadStringPtrA(path, (UINT_PTR)-1))
+        return;
+    // strncpy fills the rest of the 260 characters with zeros; the last
+    // character of the buffer is never written and stays the terminator.
+    strncpy(ActiveLanguagePath, path, MAX_PATH);
+}
