@@ -1,12 +1,184 @@
 #include "tray/tray_icon.h"
-// (to be written)
+
+#include <stddef.h>
+#include <string.h>
+
+#include "app/main_window.h"
+#include "app/system_calls.h"
+#include "app/windows_version.h"
+#include "res/resource.h"
+#include "text/text_lookup.h"
+#include "tray/tray_menu.h"
+#include "tray/web_site.h"
+
+// The two record sizes sent to the shell: up to the end of szTip, and up to
+// the end of dwInfoFlags (the Windows 2000 layout).
+static_assert(offsetof(NOTIFYICONDATAA, szTip) + sizeof(((NOTIFYICONDATAA *)0)->szTip) == NOTIFY_SIZE_TIP,
+              "the short record ends after szTip");
+static_assert(offsetof(NOTIFYICONDATAA, dwInfoFlags) + sizeof(DWORD) == NOTIFY_SIZE_BALLOON,
+              "the balloon record ends after dwInfoFlags");
+
+#define TIP_PREFIX       ORU_PRODUCT_NAME " - "
+#define TIP_TEXT_SIZE    128
+#define TIP_PART_SIZE    100
+#define BALLOON_TEXT_SIZE  256
+#define BALLOON_TITLE_SIZE 64
+
 bool IconPresent;
-bool SetTrayIcon(HWND, bool) { return false; }
-void UpdateTrayTip(HWND, bool) {}
-HICON EnabledIcon() { return NULL; }
-HICON DisabledIcon() { return NULL; }
-bool ShowBalloon(const char *, HWND, const char *) { return false; }
-bool RemoveBalloon(HWND) { return false; }
-UINT TaskbarCreatedMessage() { static UINT m = RegisterWindowMessageA("TaskbarCreated"); return m; }
-LRESULT HandleTrayCallback(HWND, WPARAM, LPARAM) { return 1; }
-void ComposeTrayTip(bool, DWORD, char *tip) { tip[0] = 0; }
+
+static bool EnabledIconLoaded;
+static HICON EnabledIconHandle;
+static bool DisabledIconLoaded;
+static HICON DisabledIconHandle;
+static bool TaskbarCreatedRegistered;
+static UINT TaskbarCreatedNumber;
+
+HICON EnabledIcon()
+{
+    if (!EnabledIconLoaded) {
+        EnabledIconLoaded = true;
+        EnabledIconHandle = LoadIconA(ModuleInstance, MAKEINTRESOURCEA(IDI_ENABLED));
+    }
+    return EnabledIconHandle;
+}
+
+HICON DisabledIcon()
+{
+    if (!DisabledIconLoaded) {
+        DisabledIconLoaded = true;
+        DisabledIconHandle = LoadIconA(ModuleInstance, MAKEINTRESOURCEA(IDI_DISABLED));
+    }
+    return DisabledIconHandle;
+}
+
+// A zero-filled record of the given declared size for the program's icon.
+static void PrepareRecord(NOTIFYICONDATAA *record, DWORD size, HWND window)
+{
+    memset(record, 0, sizeof(*record));
+    record->cbSize = size;
+    record->hWnd = window;
+    record->uID = TRAY_ICON_ID;
+}
+
+// Copies at most size - 1 characters of source and a terminator.
+static void CopyCut(char *target, const char *source, size_t size)
+{
+    size_t length = strlen(source);
+    if (length > size - 1)
+        length = size - 1;
+    memcpy(target, source, length);
+    target[length] = '\0';
+}
+
+bool SetTrayIcon(HWND window, bool present)
+{
+    NOTIFYICONDATAA record;
+    PrepareRecord(&record, NOTIFY_SIZE_TIP, window);
+    if (present) {
+        CopyCut(record.szTip, TIP_PREFIX, sizeof(record.szTip));
+        record.hIcon = EnabledIcon();
+        record.uCallbackMessage = WM_TRAY_CALLBACK;
+        record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    }
+    bool accepted = Sys.Shell_NotifyIconA(present ? NIM_ADD : NIM_DELETE, &record) != FALSE;
+    if (accepted)
+        IconPresent = present;
+    return accepted;
+}
+
+// "Oru Quelt - ", the state word, a line break from Windows 2000 on (a blank
+// before), and the site's host name; cut to 127 characters.
+void ComposeTrayTip(bool enabled, DWORD majorVersion, char *tip)
+{
+    char whole[sizeof(TIP_PREFIX) + 2 * TIP_PART_SIZE];
+    char part[TIP_PART_SIZE];
+    memset(whole, 0, sizeof(whole));
+    strcpy(whole, TIP_PREFIX);
+
+    memset(part, 0, sizeof(part));
+    TextLookup(enabled ? IDS_ENABLED : IDS_DISABLED, part, sizeof(part));
+    strcat(whole, part);
+
+    strcat(whole, majorVersion >= 5 ? "\n" : " ");
+
+    memset(part, 0, sizeof(part));
+    TextLookup(IDS_SITE, part, sizeof(part));
+    strcat(whole, part);
+
+    memset(tip, 0, TIP_TEXT_SIZE);
+    CopyCut(tip, whole, TIP_TEXT_SIZE);
+}
+
+void UpdateTrayTip(HWND window, bool enabled)
+{
+    NOTIFYICONDATAA record;
+    PrepareRecord(&record, NOTIFY_SIZE_TIP, window);
+    record.uFlags = NIF_ICON | NIF_TIP;
+    ComposeTrayTip(enabled, PlatformMajorVersion(), record.szTip);
+    record.hIcon = enabled ? EnabledIcon() : DisabledIcon();
+    Sys.Shell_NotifyIconA(NIM_MODIFY, &record);
+}
+
+// Takes down any balloon that shows, then shows text (when given) under
+// title. Balloons exist from Windows 2000 on; before that nothing is sent.
+bool ShowBalloon(const char *text, HWND window, const char *title)
+{
+    if (PlatformMajorVersion() < 5)
+        return false;
+
+    NOTIFYICONDATAA record;
+    PrepareRecord(&record, NOTIFY_SIZE_BALLOON, window);
+    record.uFlags = NIF_INFO;
+    Sys.Shell_NotifyIconA(NIM_MODIFY, &record);
+    if (text == NULL)
+        return true;
+
+    CopyCut(record.szInfo, text, BALLOON_TEXT_SIZE);
+    if (title != NULL)
+        CopyCut(record.szInfoTitle, title, BALLOON_TITLE_SIZE);
+    record.dwInfoFlags = NIIF_INFO;
+    record.uTimeout = 0;
+    return Sys.Shell_NotifyIconA(NIM_MODIFY, &record) != FALSE;
+}
+
+bool RemoveBalloon(HWND window)
+{
+    return ShowBalloon(NULL, window, NULL);
+}
+
+UINT TaskbarCreatedMessage()
+{
+    if (!TaskbarCreatedRegistered) {
+        TaskbarCreatedRegistered = true;
+        TaskbarCreatedNumber = RegisterWindowMessageA("TaskbarCreated");
+    }
+    return TaskbarCreatedNumber;
+}
+
+LRESULT HandleTrayCallback(HWND window, WPARAM iconId, LPARAM event)
+{
+    switch (event) {
+    case WM_LBUTTONUP:
+        SetForegroundWindow(window);
+        BringWindowToTop(window);
+        SendMessageA(window, WM_COMMAND, IDM_ENABLE, 0);
+        break;
+
+    case WM_RBUTTONUP:
+        ShowTrayMenu(window);
+        break;
+
+    case NIN_BALLOONTIMEOUT:
+        RemoveBalloon(window);
+        break;
+
+    case NIN_BALLOONUSERCLICK:
+        OpenWebSite(window);
+        RemoveBalloon(window);
+        break;
+
+    default:
+        break;
+    }
+    return 1;
+}
