@@ -1,0 +1,339 @@
+#!/usr/bin/env python3
+"""Checks the cursor and icon files that tools/mkpictures.py writes.
+
+The files are parsed as Windows reads them (icon directory, BITMAPINFOHEADER,
+palette, XOR bitmap, AND mask); the text sources are never looked at.
+"""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
+TOOL = os.path.join(ROOT, 'tools', 'mkpictures.py')
+
+COLOURS = {
+    'black': 0x000000, 'maroon': 0x800000, 'green': 0x008000, 'olive': 0x808000,
+    'navy': 0x000080, 'purple': 0x800080, 'teal': 0x008080, 'silver': 0xC0C0C0,
+    'gray': 0x808080, 'red': 0xFF0000, 'lime': 0x00FF00, 'yellow': 0xFFFF00,
+    'blue': 0x0000FF, 'fuchsia': 0xFF00FF, 'aqua': 0x00FFFF, 'white': 0xFFFFFF,
+}
+STANDARD = list(COLOURS.values())  # the standard 16-colour palette in its order
+BLACK, WHITE, RED = 0x000000, 0xFFFFFF, 0xFF0000
+
+# tag: (letter-tag cursor, flag cursor)
+CURSORS = {
+    'En': (102, 104), 'Ru': (101, 103), 'Ua': (115, 114), 'Be': (117, 116),
+    'Fr': (119, 118), 'Ge': (121, 120), 'RO': (123, 122), 'Pl': (125, 124),
+    'LV': (127, 126), 'EL': (131, 130), 'ET': (132, 129), 'BG': (134, 133),
+    'HE': (136, 135), 'HI': (137, 138), 'SP': (140, 139), 'HU': (142, 141),
+}
+SYMBOLS = sorted(s for s, _ in CURSORS.values())
+FLAGS = sorted(f for _, f in CURSORS.values())
+
+# The I-beam in rows 1-13, columns 1-6: K black, W white, . transparent.
+IBEAM = ['KKWKKK'] + ['..WK..'] * 11 + ['KKWKKK']
+IBEAM_ROWS, IBEAM_COLS = range(1, 14), range(1, 7)
+SYMBOL_AREA = (range(13, 25), range(7, 26))
+FLAG_AREA = (range(13, 26), range(7, 25))  # the flag at rows 14-24, columns 8-23, and its frame
+
+# Where each flag must show which colours, in flag coordinates (x 0-15, y 0-10):
+# enough to tell every flag from the others and from its neighbours in the table.
+FLAG_SAMPLES = {
+    104: [(1, 0, 'navy'), (15, 0, 'red'), (15, 1, 'white'), (8, 10, 'red')],
+    103: [(8, 0, 'white'), (8, 5, 'blue'), (8, 10, 'red')],
+    114: [(8, 1, 'blue'), (8, 9, 'yellow')],
+    116: [(12, 1, 'red'), (12, 9, 'green'), (0, 0, 'white'), (1, 0, 'red')],
+    118: [(1, 5, 'blue'), (8, 5, 'white'), (14, 5, 'red')],
+    120: [(8, 0, 'black'), (8, 5, 'red'), (8, 10, 'yellow')],
+    122: [(1, 5, 'blue'), (8, 5, 'yellow'), (14, 5, 'red')],
+    124: [(8, 1, 'white'), (8, 9, 'red')],
+    126: [(8, 1, 'maroon'), (8, 5, 'white'), (8, 9, 'maroon')],
+    130: [(15, 0, 'blue'), (15, 1, 'white'), (2, 2, 'white'), (0, 0, 'blue'), (8, 10, 'blue')],
+    129: [(8, 0, 'blue'), (8, 5, 'black'), (8, 10, 'white')],
+    133: [(8, 0, 'white'), (8, 5, 'green'), (8, 10, 'red')],
+    135: [(0, 0, 'white'), (8, 1, 'blue'), (7, 4, 'blue'), (1, 5, 'white'), (8, 9, 'blue')],
+    138: [(1, 0, ('red', 'yellow')), (1, 5, 'white'), (7, 4, 'navy'), (8, 10, 'green')],
+    139: [(8, 0, 'red'), (14, 5, 'yellow'), (8, 10, 'red')],
+    141: [(8, 0, 'red'), (8, 5, 'white'), (8, 10, 'green')],
+}
+
+
+class Picture:
+    """One image of a .cur or .ico file: directory fields, header and pixels."""
+
+    def __init__(self, path):
+        with open(path, 'rb') as f:
+            data = f.read()
+        self.size = len(data)
+        self.reserved, self.type, self.count = struct.unpack_from('<HHH', data, 0)
+        (self.width, self.height, self.colour_count, self.entry_reserved, self.field1,
+         self.field2, self.bytes, self.offset) = struct.unpack_from('<BBBBHHII', data, 6)
+        (self.header_size, self.bi_width, self.bi_height, self.planes, self.bpp,
+         self.compression, _, _, _, clr_used, _) = struct.unpack_from('<IiiHHIIiiII', data, self.offset)
+        self.palette_size = clr_used or (1 << self.bpp)
+        at = self.offset + self.header_size
+        self.palette = [b | g << 8 | r << 16 for b, g, r, _ in
+                        struct.iter_unpack('<BBBB', data[at:at + 4 * self.palette_size])]
+        at += 4 * self.palette_size
+        rows = self.bi_height // 2
+        stride = (self.bi_width * self.bpp + 31) // 32 * 4
+        mask_stride = (self.bi_width + 31) // 32 * 4
+        xor = data[at:at + stride * rows]
+        mask = data[at + stride * rows:at + (stride + mask_stride) * rows]
+        self.end = at + (stride + mask_stride) * rows
+        self.masks, self.indexes = [], []
+        for y in range(rows):
+            r = rows - 1 - y  # bottom-up
+            bits = int.from_bytes(xor[r * stride:(r + 1) * stride], 'big')
+            mbits = int.from_bytes(mask[r * mask_stride:(r + 1) * mask_stride], 'big')
+            total, mtotal = stride * 8, mask_stride * 8
+            self.indexes.append([(bits >> (total - (x + 1) * self.bpp)) & ((1 << self.bpp) - 1)
+                                 for x in range(self.bi_width)])
+            self.masks.append([(mbits >> (mtotal - 1 - x)) & 1 for x in range(self.bi_width)])
+
+    def colour(self, x, y):
+        """The colour that the pixel puts on the screen, None where transparent."""
+        return None if self.masks[y][x] else self.palette[self.indexes[y][x]]
+
+    def opaque(self):
+        return {(x, y) for y in range(32) for x in range(32) if not self.masks[y][x]}
+
+
+def run_tool(*args, tool=TOOL):
+    return subprocess.run([sys.executable, tool] + list(args), capture_output=True, text=True)
+
+
+class GeneratedPictures(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix='pictures-')
+        result = run_tool('--out', cls.dir)
+        if result.returncode != 0:
+            raise RuntimeError('mkpictures failed: ' + result.stderr)
+        cls.names = sorted(os.listdir(cls.dir))
+        cls.cursors = {i: Picture(os.path.join(cls.dir, 'cursor_%d.cur' % i)) for i in SYMBOLS + FLAGS}
+        cls.icons = {i: Picture(os.path.join(cls.dir, 'icon_%d.ico' % i)) for i in (105, 110)}
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir)
+
+    def assertWellFormed(self, pic, type_):
+        self.assertEqual((pic.reserved, pic.type, pic.count), (0, type_, 1))
+        self.assertEqual((pic.width, pic.height, pic.entry_reserved), (32, 32, 0))
+        self.assertEqual(pic.offset, 6 + 16)
+        self.assertEqual(pic.offset + pic.bytes, pic.size, 'image size field')
+        self.assertEqual(pic.end, pic.size, 'header, palette, XOR and AND fill the image')
+        self.assertEqual((pic.header_size, pic.bi_width, pic.bi_height), (40, 32, 64))
+        self.assertEqual((pic.planes, pic.compression), (1, 0))
+
+    def test_writes_exactly_the_32_cursors_and_2_icons(self):
+        expected = sorted(['cursor_%d.cur' % i for i in SYMBOLS + FLAGS] + ['icon_105.ico', 'icon_110.ico'])
+        self.assertEqual(self.names, expected)
+
+    def test_cursor_files_hold_one_32x32_image_with_hotspot_3_7(self):
+        for i, pic in self.cursors.items():
+            with self.subTest(cursor=i):
+                self.assertWellFormed(pic, 2)
+                self.assertEqual((pic.field1, pic.field2), (3, 7), 'hotspot')
+
+    def test_symbol_cursors_are_1bpp_and_flag_cursors_4bpp_with_the_standard_palette(self):
+        for i, pic in self.cursors.items():
+            with self.subTest(cursor=i):
+                if i in SYMBOLS:
+                    self.assertEqual((pic.bpp, pic.colour_count), (1, 2))
+                    self.assertEqual(pic.palette, [BLACK, WHITE])
+                else:
+                    self.assertEqual((pic.bpp, pic.colour_count), (4, 16))
+                    self.assertEqual(pic.palette, STANDARD)
+
+    def test_no_pixel_inverts_the_screen(self):
+        for name, pic in list(self.cursors.items()) + list(self.icons.items()):
+            with self.subTest(picture=name):
+                inverting = [(x, y) for y in range(32) for x in range(32)
+                             if pic.masks[y][x] and pic.palette[pic.indexes[y][x]] != BLACK]
+                self.assertEqual(inverting, [])
+
+    def test_ibeam_is_the_same_drawing_in_every_cursor(self):
+        code = {'K': BLACK, 'W': WHITE, '.': None}
+        expected = [[code[c] for c in row] for row in IBEAM]
+        for i, pic in self.cursors.items():
+            with self.subTest(cursor=i):
+                drawn = [[pic.colour(x, y) for x in IBEAM_COLS] for y in IBEAM_ROWS]
+                self.assertEqual(drawn, expected)
+                self.assertEqual(pic.colour(3, 7), WHITE, 'the hotspot lies on the white column')
+
+    def test_nothing_is_drawn_outside_the_allowed_areas(self):
+        ibeam = {(x, y) for y in IBEAM_ROWS for x in IBEAM_COLS}
+        for i, pic in self.cursors.items():
+            rows, cols = SYMBOL_AREA if i in SYMBOLS else FLAG_AREA
+            allowed = ibeam | {(x, y) for y in rows for x in cols}
+            with self.subTest(cursor=i):
+                self.assertEqual(sorted(pic.opaque() - allowed), [])
+
+    def test_flags_fill_16x11_inside_a_black_frame(self):
+        for i in FLAGS:
+            pic = self.cursors[i]
+            with self.subTest(cursor=i):
+                frame = [(x, y) for y in (13, 25) for x in range(7, 25)]
+                frame += [(x, y) for x in (7, 24) for y in range(13, 26)]
+                self.assertEqual({pic.colour(x, y) for x, y in frame}, {BLACK})
+                holes = [(x, y) for y in range(14, 25) for x in range(8, 24) if pic.colour(x, y) is None]
+                self.assertEqual(holes, [])
+
+    def test_each_flag_shows_its_country_colours(self):
+        for i, samples in FLAG_SAMPLES.items():
+            pic = self.cursors[i]
+            for x, y, names in samples:
+                names = names if isinstance(names, tuple) else (names,)
+                with self.subTest(cursor=i, x=x, y=y):
+                    self.assertIn(pic.colour(8 + x, 14 + y), [COLOURS[n] for n in names])
+
+    def test_tags_are_two_black_letters_7_to_11_high_outlined_in_white(self):
+        rows, cols = SYMBOL_AREA
+        for i in SYMBOLS:
+            pic = self.cursors[i]
+            black = {(x, y) for y in rows for x in cols if pic.colour(x, y) == BLACK}
+            white = {(x, y) for y in rows for x in cols if pic.colour(x, y) == WHITE}
+            with self.subTest(cursor=i):
+                near = {(x + dx, y + dy) for x, y in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+                self.assertEqual(sorted(near - black - white), [], 'outline has gaps')
+                self.assertEqual(sorted(white - near), [], 'white pixels away from the letters')
+                columns = sorted({x for x, _ in black})
+                letters, start = [], columns[0]
+                for a, b in zip(columns, columns[1:] + [None]):
+                    if b != a + 1:
+                        letters.append(range(start, a + 1))
+                        start = b
+                self.assertEqual(len(letters), 2, 'two letters side by side')
+                for letter in letters:
+                    ys = [y for x, y in black if x in letter]
+                    self.assertTrue(7 <= max(ys) - min(ys) + 1 <= 11, 'letter height')
+
+    def test_every_cursor_differs_from_the_others(self):
+        seen = {}
+        for i, pic in self.cursors.items():
+            key = tuple(pic.colour(x, y) for y in range(32) for x in range(32))
+            self.assertNotIn(key, seen, 'cursor %d repeats cursor %s' % (i, seen.get(key)))
+            seen[key] = i
+
+    def test_icons_are_one_32x32_image_at_8bpp_and_4bpp(self):
+        for i, bpp, count in ((105, 8, 0), (110, 4, 16)):
+            pic = self.icons[i]
+            with self.subTest(icon=i):
+                self.assertWellFormed(pic, 1)
+                self.assertEqual((pic.field1, pic.field2), (1, bpp), 'planes and bit count')
+                self.assertEqual((pic.bpp, pic.colour_count), (bpp, count))
+        self.assertEqual(self.icons[105].palette_size, 256)
+        self.assertEqual(self.icons[110].palette, STANDARD)
+
+    def test_disabled_icon_is_the_emblem_under_a_red_prohibition_sign(self):
+        emblem, disabled = self.icons[105], self.icons[110]
+        for y in range(32):
+            for x in range(32):
+                a, b = emblem.colour(x, y), disabled.colour(x, y)
+                if b == RED:
+                    continue
+                with self.subTest(x=x, y=y):
+                    self.assertEqual(a is None, b is None)
+                    if a is not None:
+                        self.assertTrue(all(abs((a >> s & 255) - (b >> s & 255)) <= 64 for s in (0, 8, 16)),
+                                        '%06X became %06X' % (a, b))
+        # the ring at its top, bottom, left and right, and the bar through the middle
+        for xs, ys in ((range(15, 17), range(0, 4)), (range(15, 17), range(28, 32)),
+                       (range(0, 4), range(15, 17)), (range(28, 32), range(15, 17)),
+                       (range(15, 17), range(15, 17))):
+            with self.subTest(xs=xs, ys=ys):
+                self.assertIn(RED, [disabled.colour(x, y) for x in xs for y in ys])
+        self.assertNotIn(RED, [disabled.colour(x, y) for x, y in ((8, 23), (23, 8))],
+                         'the bar runs from top left to bottom right')
+
+    def test_windres_accepts_every_file(self):
+        windres = shutil.which('i686-w64-mingw32-windres')
+        if not windres:
+            self.skipTest('i686-w64-mingw32-windres not installed')
+        lines = ['%d CURSOR "cursor_%d.cur"' % (i, i) for i in SYMBOLS + FLAGS]
+        lines += ['105 ICON "icon_105.ico"', '110 ICON "icon_110.ico"']
+        rc = os.path.join(self.dir, 'pictures.rc')
+        with open(rc, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        result = subprocess.run([windres, '-I', self.dir, '-O', 'coff', rc, os.path.join(self.dir, 'pictures.o')],
+                                capture_output=True, text=True)
+        os.remove(rc)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        os.remove(os.path.join(self.dir, 'pictures.o'))
+
+    def test_contact_sheet_is_a_png(self):
+        path = os.path.join(self.dir, 'sheet.png')
+        result = run_tool('--sheet', path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(path, 'rb') as f:
+            data = f.read()
+        os.remove(path)
+        self.assertEqual(data[:8], b'\x89PNG\r\n\x1a\n')
+        width, height, depth, colour = struct.unpack('>IIBB', data[16:26])
+        idat = b''
+        at = 8
+        while at < len(data):
+            length, kind = struct.unpack('>I4s', data[at:at + 8])
+            if kind == b'IDAT':
+                idat += data[at + 8:at + 8 + length]
+            at += 12 + length
+        self.assertEqual((depth, colour), (8, 2))
+        self.assertEqual(len(zlib.decompress(idat)), height * (1 + 3 * width))
+
+
+def change_row(text, row, change):
+    """The picture text with pixel row `row` replaced by change(row)."""
+    lines = text.split('\n')
+    at = lines.index('pixels:') + 1 + row
+    lines[at] = change(lines[at])
+    return '\n'.join(lines)
+
+
+class BrokenSources(unittest.TestCase):
+    """The generator refuses pictures that it cannot write as the rules say."""
+
+    def generate_with(self, name, change):
+        with tempfile.TemporaryDirectory(prefix='pictures-src-') as tree:
+            os.mkdir(os.path.join(tree, 'tools'))
+            shutil.copy(TOOL, os.path.join(tree, 'tools'))
+            pictures = os.path.join(tree, 'res', 'pictures')
+            shutil.copytree(os.path.join(ROOT, 'res', 'pictures'), pictures)
+            with open(os.path.join(pictures, name)) as f:
+                text = f.read()
+            with open(os.path.join(pictures, name), 'w') as f:
+                f.write(change(text))
+            return run_tool('--out', os.path.join(tree, 'out'), tool=os.path.join(tree, 'tools', 'mkpictures.py'))
+
+    def test_broken_pictures_are_refused(self):
+        cases = [
+            ('a pixel row one character short', 'cursor_101_ru_symbol.txt',
+             lambda t: change_row(t, 5, lambda r: r[:31])),
+            ('a row missing', 'cursor_102_en_symbol.txt', lambda t: change_row(t, 31, lambda r: '')),
+            ('a character not in the palette', 'cursor_103_ru_flag.txt',
+             lambda t: change_row(t, 20, lambda r: r[:10] + 'Z' + r[11:])),
+            ('a colour that a monochrome cursor cannot hold', 'cursor_101_ru_symbol.txt',
+             lambda t: t.replace('FFFFFF', 'FF0000')),
+            ('a flag colour outside the standard palette', 'cursor_103_ru_flag.txt',
+             lambda t: t.replace('0000FF', '0000FE')),
+            ('a pixel drawn on the I-beam', 'cursor_104_en_flag.txt',
+             lambda t: change_row(t, 5, lambda r: r[:2] + 'K' + r[3:])),
+            ('a non-standard colour in the prohibition sign', 'icon_110_disabled.txt',
+             lambda t: t.replace('FF0000', 'EE0000')),
+        ]
+        for what, name, change in cases:
+            with self.subTest(case=what):
+                result = self.generate_with(name, change)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(name, result.stderr)
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""Builds Oru Quelt's cursors and icons from the text pictures in res/pictures.
+
+  mkpictures.py --out DIR         writes DIR/cursor_<id>.cur and DIR/icon_<id>.ico
+  mkpictures.py --sheet FILE.png  renders every picture into one contact sheet
+
+A picture file holds comment lines (starting with '#'), a "palette:" block of
+lines "<char> RRGGBB [name]" ('.' is always transparent), and a "pixels:" block
+of 32 lines of 32 characters. Rows and columns count from 0 at the top left.
+
+Cursors: ibeam.txt is drawn over every cursor picture. Letter-tag cursors are
+written at 1 bit per pixel, flag cursors at 4 bits per pixel with the standard
+16-colour palette. Icon 105 is written at 8 bits per pixel; icon 110 is icon 105
+reduced to the standard palette with icon_110_disabled.txt drawn over it, at 4
+bits per pixel.
+"""
+import argparse
+import os
+import struct
+import sys
+import zlib
+
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'res', 'pictures')
+SIZE = 32
+HOTSPOT = (3, 7)
+IBEAM_BOX = (1, 13, 1, 6)  # first row, last row, first column, last column
+
+# The standard 16-colour Windows palette, in its usual order.
+STANDARD = [0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+            0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF]
+MONO = [0x000000, 0xFFFFFF]
+
+# Per language: tag, letter-tag cursor id, flag cursor id.
+LANGUAGES = [
+    ('En', 102, 104), ('Ru', 101, 103), ('Ua', 115, 114), ('Be', 117, 116),
+    ('Fr', 119, 118), ('Ge', 121, 120), ('RO', 123, 122), ('Pl', 125, 124),
+    ('LV', 127, 126), ('EL', 131, 130), ('ET', 132, 129), ('BG', 134, 133),
+    ('HE', 136, 135), ('HI', 137, 138), ('SP', 140, 139), ('HU', 142, 141),
+]
+ICON_ENABLED, ICON_DISABLED = 105, 110
+
+
+class PictureError(Exception):
+    pass
+
+
+def read_picture(name):
+    """Returns the picture in file `name` as 32 rows of 32 pixels: None or 0xRRGGBB."""
+    path = os.path.join(PICTURES, name)
+    with open(path, encoding='ascii') as f:
+        lines = f.read().split('\n')
+    palette = {'.': None}
+    rows = []
+    block = None
+    for number, line in enumerate(lines, 1):
+        where = '%s:%d' % (name, number)
+        if block == 'pixels':
+            if len(rows) < SIZE:
+                if len(line) != SIZE:
+                    raise PictureError('%s: a pixel row must have %d characters' % (where, SIZE))
+                for ch in line:
+                    if ch not in palette:
+                        raise PictureError('%s: %r is not in the palette' % (where, ch))
+                rows.append([palette[ch] for ch in line])
+            elif line.strip():
+                raise PictureError('%s: more than %d pixel rows' % (where, SIZE))
+            continue
+        text = line.strip()
+        if not text or text.startswith('#'):
+            continue
+        if text in ('palette:', 'pixels:'):
+            block = text[:-1]
+        elif block == 'palette':
+            fields = text.split()
+            if len(fields[0]) != 1 or fields[0] == '.' or len(fields) < 2:
+                raise PictureError('%s: expected "<char> RRGGBB [name]"' % where)
+            try:
+                palette[fields[0]] = int(fields[1], 16)
+            except ValueError:
+                raise PictureError('%s: bad colour %r' % (where, fields[1]))
+        else:
+            raise PictureError('%s: unexpected line' % where)
+    if len(rows) != SIZE:
+        raise PictureError('%s: expected %d pixel rows, found %d' % (name, SIZE, len(rows)))
+    return rows
+
+
+def overlay(below, above):
+    return [[a if a is not None else b for a, b in zip(ra, rb)] for ra, rb in zip(above, below)]
+
+
+def nearest_standard(colour):
+    def distance(c):
+        return sum((((colour >> s) & 255) - ((c >> s) & 255)) ** 2 for s in (16, 8, 0))
+    return min(STANDARD, key=distance)
+
+
+def picture_file(cursor_id):
+    for tag, symbol, flag in LANGUAGES:
+        if cursor_id in (symbol, flag):
+            kind = 'symbol' if cursor_id == symbol else 'flag'
+            return 'cursor_%d_%s_%s.txt' % (cursor_id, tag.lower(), kind)
+    raise KeyError(cursor_id)
+
+
+def cursor_pixels(cursor_id):
+    """The cursor's pixels and its palette (MONO or STANDARD)."""
+    name = picture_file(cursor_id)
+    picture = read_picture(name)
+    top, bottom, left, right = IBEAM_BOX
+    for y in range(top, bottom + 1):
+        for x in range(left, right + 1):
+            if picture[y][x] is not None:
+                raise PictureError('%s: pixel (%d,%d) lies in the I-beam' % (name, x, y))
+    pixels = overlay(picture, read_picture('ibeam.txt'))
+    palette = MONO if name.endswith('_symbol.txt') else STANDARD
+    for y, row in enumerate(pixels):
+        for x, colour in enumerate(row):
+            if colour is not None and colour not in palette:
+                raise PictureError('%s: colour %06X at (%d,%d) is not allowed in this cursor'
+                                   % (name, colour, x, y))
+    return pixels, palette
+
+
+def icon_pixels(icon_id):
+    """The icon's pixels and its palette (256 entries for 105, STANDARD for 110)."""
+    emblem = read_picture('icon_105_enabled.txt')
+    if icon_id == ICON_ENABLED:
+        palette = list(STANDARD)
+        for row in emblem:
+            for colour in row:
+                if colour is not None and colour not in palette:
+                    palette.append(colour)
+        if len(palette) > 256:
+            raise PictureError('icon_105_enabled.txt: more than 256 colours')
+        return emblem, palette + [0] * (256 - len(palette))
+    reduced = [[None if c is None else nearest_standard(c) for c in row] for row in emblem]
+    pixels = overlay(reduced, read_picture('icon_110_disabled.txt'))
+    for row in pixels:
+        for colour in row:
+            if colour is not None and colour not in STANDARD:
+                raise PictureError('icon_110_disabled.txt: colour %06X is not standard' % colour)
+    return pixels, STANDARD
+
+
+def bitmap(pixels, palette):
+    """BITMAPINFOHEADER, palette, XOR bitmap and AND mask of one 32x32 image."""
+    bpp = {2: 1, 16: 4, 256: 8}[len(palette)]
+    xor_rows, and_rows = [], []
+    for row in reversed(pixels):  # bottom-up
+        bits = mask = 0
+        for colour in row:
+            index = 0 if colour is None else palette.index(colour)
+            bits = (bits << bpp) | index
+            mask = (mask << 1) | (colour is None)
+        xor_rows.append(bits.to_bytes(SIZE * bpp // 8, 'big'))
+        and_rows.append(mask.to_bytes(SIZE // 8, 'big'))
+    image = b''.join(xor_rows) + b''.join(and_rows)
+    header = struct.pack('<IiiHHIIiiII', 40, SIZE, 2 * SIZE, 1, bpp, 0, len(image), 0, 0, 0, 0)
+    quads = b''.join(struct.pack('<BBBB', c & 255, (c >> 8) & 255, c >> 16, 0) for c in palette)
+    return header + quads + image, bpp
+
+
+def cursor_file(pixels, palette):
+    data, _ = bitmap(pixels, palette)
+    entry = struct.pack('<BBBBHHII', SIZE, SIZE, len(palette), 0, HOTSPOT[0], HOTSPOT[1],
+                        len(data), 6 + 16)
+    return struct.pack('<HHH', 0, 2, 1) + entry + data
+
+
+def icon_file(pixels, palette):
+    data, bpp = bitmap(pixels, palette)
+    entry = struct.pack('<BBBBHHII', SIZE, SIZE, len(palette) % 256, 0, 1, bpp, len(data), 6 + 16)
+    return struct.pack('<HHH', 0, 1, 1) + entry + data
+
+
+def cursor_ids():
+    return sorted(i for _, symbol, flag in LANGUAGES for i in (symbol, flag))
+
+
+def write_files(out):
+    os.makedirs(out, exist_ok=True)
+    outputs = [('cursor_%d.cur' % i, cursor_file(*cursor_pixels(i))) for i in cursor_ids()]
+    outputs += [('icon_%d.ico' % i, icon_file(*icon_pixels(i))) for i in (ICON_ENABLED, ICON_DISABLED)]
+    for name, data in outputs:
+        with open(os.path.join(out, name), 'wb') as f:
+            f.write(data)
+
+
+# ---- contact sheet -----------------------------------------------------------
+
+DIGITS = ['111101101101111', '010110010010111', '111001111100111', '111001111001111',
+          '101101111001001', '111100111001111', '111100111101111', '111001001010010',
+          '111101111101111', '111101111001111']  # 3x5 each, row by row
+SCALE = 4
+CELL_W, CELL_H = SIZE * SCALE + 16, SIZE * SCALE + 48
+BACKGROUNDS = [0xF0F0F0, 0x202020]
+
+
+def shrink(pixels):
+    """Halves a picture the way a shell scales a 32x32 icon to 16x16 (box filter)."""
+    half = []
+    for y in range(0, len(pixels), 2):
+        row = []
+        for x in range(0, len(pixels[0]), 2):
+            block = [pixels[y + dy][x + dx] for dy in (0, 1) for dx in (0, 1)]
+            solid = [c for c in block if c is not None]
+            if len(solid) < 2:
+                row.append(None)
+            else:
+                row.append(sum(sum((c >> s) & 255 for c in solid) // len(solid) << s
+                               for s in (16, 8, 0)))
+        half.append(row)
+    return half
+
+
+def sheet_items():
+    """(label, pixels) for every picture, paired by language, icons last."""
+    items = []
+    for _, symbol, flag in LANGUAGES:
+        items.append((symbol, cursor_pixels(symbol)[0]))
+        items.append((flag, cursor_pixels(flag)[0]))
+    for icon in (ICON_ENABLED, ICON_DISABLED):
+        items.append((icon, icon_pixels(icon)[0]))
+    for icon in (ICON_ENABLED, ICON_DISABLED):
+        items.append((icon, shrink(icon_pixels(icon)[0])))  # as the shell shows it at 16x16
+    return items
+
+
+def render_sheet(path, columns=8):
+    items = sheet_items()
+    rows = (len(items) + columns - 1) // columns
+    panel_w, panel_h = columns * CELL_W + 16, rows * CELL_H + 16
+    width, height = panel_w * len(BACKGROUNDS), panel_h
+    canvas = [bytearray(width * 3) for _ in range(height)]
+
+    def put(x, y, colour):
+        canvas[y][3 * x:3 * x + 3] = bytes(((colour >> 16) & 255, (colour >> 8) & 255, colour & 255))
+
+    def fill(x0, y0, w, h, colour):
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                put(x, y, colour)
+
+    def draw(x0, y0, pixels, scale):
+        for y, row in enumerate(pixels):
+            for x, colour in enumerate(row):
+                if colour is not None:
+                    fill(x0 + x * scale, y0 + y * scale, scale, scale, colour)
+
+    for p, background in enumerate(BACKGROUNDS):
+        ink = 0x000000 if background > 0x808080 else 0xFFFFFF
+        fill(p * panel_w, 0, panel_w, panel_h, background)
+        for n, (label, pixels) in enumerate(items):
+            x0 = p * panel_w + 16 + (n % columns) * CELL_W
+            y0 = 16 + (n // columns) * CELL_H
+            draw(x0, y0, pixels, SCALE)
+            for k, digit in enumerate(str(label)):
+                glyph = [[ink if bit == '1' else None for bit in DIGITS[int(digit)][r:r + 3]]
+                         for r in range(0, 15, 3)]
+                draw(x0 + k * 8, y0 + SIZE * SCALE + 12, glyph, 2)
+            draw(x0 + SIZE * SCALE - SIZE, y0 + SIZE * SCALE + 4, pixels, 1)  # actual size
+    write_png(path, width, height, canvas)
+
+
+def write_png(path, width, height, rows):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack('>I', len(data)) + body + struct.pack('>I', zlib.crc32(body) & 0xFFFFFFFF)
+    raw = b''.join(b'\0' + bytes(row) for row in rows)
+    png = (b'\x89PNG\r\n\x1a\n'
+           + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+           + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+    with open(path, 'wb') as f:
+        f.write(png)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    group = parser.add_mutually_exclusive_group(required=True)
+    group.add_argument('--out', metavar='DIR', help='write the .cur and .ico files into DIR')
+    group.add_argument('--sheet', metavar='FILE', help='render the contact sheet into FILE (PNG)')
+    args = parser.parse_args(argv)
+    try:
+        if args.out:
+            write_files(args.out)
+        else:
+            render_sheet(args.sheet)
+    except (PictureError, OSError) as e:
+        print('mkpictures: %s' % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
