@@ -20,8 +20,17 @@ struct Settings {
 // The one record; the first call sets the defaults and loads the file.
 Settings *GetSettings();
 
+// Flags 3 (enabled, flags shown), no modifiers, F12, no language file.
+void SetDefaultSettings(Settings *settings);
+
+// Load from / save to the settings file under the running version's section.
 void LoadSettings(Settings *settings);
 void SaveSettings(Settings *settings);
+
+// The same for a given file and section. Loading leaves the record alone
+// when the file does not exist.
+void LoadSettingsFrom(const char *file, const char *section, Settings *settings);
+void SaveSettingsTo(const char *file, const char *section, const Settings *settings);
 
 bool IsEnabled(const Settings *settings);
 bool IsHotKeyOn(const Settings *settings);
@@ -29,14 +38,24 @@ bool IsHotKeyOn(const Settings *settings);
 // True when a file-system search finds the settings file.
 bool SettingsFileExists();
 
+// True when a file-system search finds an entry at path.
+bool SettingsFileExistsAt(const char *path);
+
 // Writes the settings file path into a buffer of MAX_PATH + 1 characters;
 // false (and an empty path) when the path would not fit.
 bool SettingsFilePath(char *path);
 
+// The settings file path in a given directory (ending in its separator);
+// false (and an empty path) when the directory is empty or the path would be
+// longer than MAX_PATH - 1 characters.
+bool SettingsFilePathIn(const char *directory, char *path);
+
 // Reads key as a signed decimal number; value changes only when one is found.
 bool ReadIniInt(const char *file, const char *section, const char *key, LONG *value);
 
-// Parses the leading signed decimal number of text; false when there is none.
+// Parses the leading signed decimal number of text (white space, optional
+// sign, digits; the rest is ignored); false, and value unchanged, when no
+// digit is there. Numbers beyond the 32-bit range are clamped to it.
 bool ParseIniInt(const char *text, LONG *value);
 
 bool WriteIniString(const char *file, const char *section, const char *key, const char *value);
