@@ -1,10 +1,266 @@
 #include "text/language_menu.h"
-// (to be written)
-void InitLanguagePopup(HMENU) {}
-void BuildLanguageMenu(HMENU) {}
-void AppendLanguageItem(HMENU, int, const char *, bool) {}
-bool HandleLanguageCommand(WPARAM) { return false; }
-void UseBuiltInTexts() {}
-int LanguageCatalogueCount() { return 0; }
-const char *LanguageCatalogueEntry(int) { return 0; }
-const char *LanguageItemFile(UINT) { return 0; }
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "res/resource.h"
+#include "settings/program_directory.h"
+#include "settings/settings.h"
+#include "text/text_lookup.h"
+#include "tray/tray_menu.h"
+
+// Language items take the identifiers IDM_LANG_FIRST + catalogue index. A
+// WM_COMMAND carries only the low 16 bits of a menu identifier, and no other
+// command lies above IDM_LANG_FIRST, so the list may run up to 0xFFFE: at
+// most 0xFFFF - IDM_LANG_FIRST = 25523 files are listed (more would never fit
+// on a screen anyway). The command handler accepts every identifier the item
+// map holds, so each listed file can be chosen.
+#define LANGUAGE_ID_CEILING 0xFFFF
+#define LANGUAGE_ITEM_LIMIT (LANGUAGE_ID_CEILING - IDM_LANG_FIRST)
+
+// The file names found beside the program, in the order of the search, each
+// a malloc'ed copy. Searched for while empty, then kept until the process ends.
+static char **CatalogueNames;
+static int CatalogueCount;
+static int CatalogueCapacity;
+
+// The items of the latest build: menu identifier and an owned copy of the
+// file name, in the order of their identifiers.
+struct LanguageItem {
+    UINT Id;
+    char *FileName;
+};
+static LanguageItem *ItemMap;
+static int ItemCount;
+static int ItemCapacity;
+
+// Grows a malloc'ed array so that it can take one more element.
+static bool MakeRoom(void **array, int *capacity, int count, size_t elementSize)
+{
+    if (count < *capacity)
+        return true;
+    int grown = *capacity == 0 ? 16 : *capacity * 2;
+    void *larger = realloc(*array, (size_t)grown * elementSize);
+    if (larger == NULL)
+        return false;
+    *array = larger;
+    *capacity = grown;
+    return true;
+}
+
+static void AppendCatalogueName(const char *name)
+{
+    if (CatalogueCount >= LANGUAGE_ITEM_LIMIT)
+        return;
+    if (!MakeRoom((void **)&CatalogueNames, &CatalogueCapacity, CatalogueCount, sizeof(char *)))
+        return;
+    char *copy = _strdup(name);
+    if (copy == NULL)
+        return;
+    CatalogueNames[CatalogueCount++] = copy;
+}
+
+static void EmptyItemMap()
+{
+    for (int i = 0; i < ItemCount; ++i)
+        free(ItemMap[i].FileName);
+    ItemCount = 0;
+}
+
+static void RecordItem(UINT id, const char *fileName)
+{
+    if (!MakeRoom((void **)&ItemMap, &ItemCapacity, ItemCount, sizeof(LanguageItem)))
+        return;
+    char *copy = _strdup(fileName);
+    if (copy == NULL)
+        return;
+    ItemMap[ItemCount].Id = id;
+    ItemMap[ItemCount].FileName = copy;
+    ++ItemCount;
+}
+
+// Only the ASCII letters change case; every other byte stays as it is.
+static char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+}
+
+static char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+}
+
+static void LowerCaseAscii(char *text)
+{
+    for (; *text != '\0'; ++text)
+        *text = LowerAscii(*text);
+}
+
+// Appends text to a zero-filled buffer of MAX_PATH + 1 characters, cutting at MAX_PATH.
+static void AppendCut(char *buffer, const char *text)
+{
+    size_t used = strlen(buffer);
+    size_t length = strlen(text);
+    if (length > MAX_PATH - used)
+        length = MAX_PATH - used;
+    memcpy(buffer + used, text, length);
+}
+
+// ProgramDirectory followed by name, in a zero-filled buffer of MAX_PATH + 1.
+static void ProgramFilePath(const char *name, char *path)
+{
+    char directory[MAX_PATH + 1];
+    memset(directory, 0, sizeof(directory));
+    ProgramDirectory(directory);
+    memset(path, 0, MAX_PATH + 1);
+    AppendCut(path, directory);
+    AppendCut(path, name);
+}
+
+static void SearchLanguageFiles()
+{
+    char pattern[MAX_PATH + 1];
+    ProgramFilePath("*.lng", pattern);
+
+    WIN32_FIND_DATAA found;
+    memset(&found, 0, sizeof(found));
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        AppendCatalogueName(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+// The file name and extension of LangFile, lower-cased; empty when LangFile is.
+static void CurrentFileName(char *name)
+{
+    memset(name, 0, MAX_PATH + 1);
+    const char *langFile = GetSettings()->LangFile;
+    if (langFile[0] == '\0')
+        return;
+    char drive[MAX_PATH + 1];
+    char directory[MAX_PATH + 1];
+    char fileName[MAX_PATH + 1];
+    char extension[MAX_PATH + 1];
+    memset(drive, 0, sizeof(drive));
+    memset(directory, 0, sizeof(directory));
+    memset(fileName, 0, sizeof(fileName));
+    memset(extension, 0, sizeof(extension));
+    _splitpath(langFile, drive, directory, fileName, extension);
+    AppendCut(name, fileName);
+    AppendCut(name, extension);
+    LowerCaseAscii(name);
+}
+
+// The name a file is listed under when its "LANGUAGE" value is not used: the
+// file name part of path up to its last dot, lower-cased, first letter upper-cased.
+static void NameFromFile(const char *path, char *displayName)
+{
+    const char *name = path;
+    for (const char *p = path; *p != '\0'; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            name = p + 1;
+    const char *dot = strrchr(name, '.');
+    size_t length = dot != NULL ? (size_t)(dot - name) : strlen(name);
+    memset(displayName, 0, MAX_PATH + 1);
+    memcpy(displayName, name, length);
+    LowerCaseAscii(displayName);
+    displayName[0] = UpperAscii(displayName[0]);
+}
+
+void InitLanguagePopup(HMENU popup)
+{
+    if (GetMenuItemCount(popup) == 1 && GetMenuItemID(popup, 0) == IDM_LANG_DEFAULT)
+        BuildLanguageMenu(popup);
+}
+
+void BuildLanguageMenu(HMENU popup)
+{
+    if (CatalogueCount == 0)
+        SearchLanguageFiles();
+
+    EmptyItemMap();
+
+    char current[MAX_PATH + 1];
+    CurrentFileName(current);
+
+    bool anyCurrent = false;
+    for (int index = 0; index < CatalogueCount; ++index) {
+        char *entry = CatalogueNames[index];
+        LowerCaseAscii(entry);
+        bool isCurrent = strcmp(entry, current) == 0;
+        if (isCurrent)
+            anyCurrent = true;
+        AppendLanguageItem(popup, index, entry, isCurrent);
+    }
+
+    if (!anyCurrent)
+        SetMenuItemRadioCheck(true, IDM_LANG_DEFAULT, popup);
+}
+
+void AppendLanguageItem(HMENU popup, int index, const char *fileName, bool isCurrent)
+{
+    char path[MAX_PATH + 1];
+    ProgramFilePath(fileName, path);
+
+    char displayName[MAX_PATH + 1];
+    memset(displayName, 0, sizeof(displayName));
+    if (isCurrent)
+        GetPrivateProfileStringA("General", "LANGUAGE", "", displayName, MAX_PATH, path);
+    if (displayName[0] == '\0')
+        NameFromFile(path, displayName);
+
+    UINT id = IDM_LANG_FIRST + (UINT)index;
+    AppendMenuA(popup, MF_STRING, id, displayName);
+    RecordItem(id, fileName);
+    if (isCurrent)
+        SetMenuItemRadioCheck(true, id, popup);
+}
+
+bool HandleLanguageCommand(WPARAM commandId)
+{
+    UINT command = LOWORD(commandId);
+    if (command == IDM_LANG_DEFAULT) {
+        UseBuiltInTexts();
+        return true;
+    }
+    const char *fileName = LanguageItemFile(command);
+    if (fileName == NULL)
+        return false;
+
+    char path[MAX_PATH + 1];
+    ProgramFilePath(fileName, path);
+    SetActiveLanguagePath(path);
+    memcpy(GetSettings()->LangFile, path, sizeof(path));
+    return true;
+}
+
+void UseBuiltInTexts()
+{
+    memset(GetSettings()->LangFile, 0, sizeof(GetSettings()->LangFile));
+    SetActiveLanguagePath("");
+}
+
+int LanguageCatalogueCount()
+{
+    return CatalogueCount;
+}
+
+const char *LanguageCatalogueEntry(int index)
+{
+    if (index < 0 || index >= CatalogueCount)
+        return NULL;
+    return CatalogueNames[index];
+}
+
+const char *LanguageItemFile(UINT commandId)
+{
+    if (commandId < IDM_LANG_FIRST)
+        return NULL;
+    for (int i = 0; i < ItemCount; ++i)
+        if (ItemMap[i].Id == commandId)
+            return ItemMap[i].FileName;
+    return NULL;
+}
