@@ -1,5 +1,25 @@
 #include "indicator/change_detector.h"
-// (to be written)
+
 ChangeDetectorPair ChangeDetector;
-bool ChangeDetectorUpdate(DWORD, LONG) { return false; }
-void ChangeDetectorReset() {}
+
+// Both halves are compared and stored every time; no short cut.
+bool ChangeDetectorUpdate(DWORD thread, LONG layoutClass)
+{
+    bool changed = false;
+    if (ChangeDetector.Thread != thread) {
+        ChangeDetector.Thread = thread;
+        changed = true;
+    }
+    if (ChangeDetector.Class != layoutClass) {
+        ChangeDetector.Class = layoutClass;
+        changed = true;
+    }
+    return changed;
+}
+
+// No window's thread has the identifier 0, so after the reset the next
+// recognised window reports a change, class 0 (English) included.
+void ChangeDetectorReset()
+{
+    ChangeDetectorUpdate(0, 0);
+}

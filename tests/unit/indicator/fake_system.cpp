@@ -1,0 +1,191 @@
+#include "fake_system.h"
+
+#include <string.h>
+
+#include "app/main_window.h"
+#include "indicator/change_detector.h"
+#include "settings/settings.h"
+
+FakeWorld World;
+std::vector<CopyRecord> Copies;
+SystemCalls RealSys;
+
+const WORD IndicatorCursorIds[32] = {
+    101, 102, 103, 104, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
+    126, 127, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142,
+};
+
+static void Log(const char *name)
+{
+    World.calls.push_back(name);
+}
+
+static BOOL WINAPI FakeGetCursorPos(LPPOINT point)
+{
+    Log("GetCursorPos");
+    if (World.cursorPosResult)
+        *point = World.point;
+    return World.cursorPosResult;
+}
+
+static HWND WINAPI FakeWindowFromPoint(POINT point)
+{
+    Log("WindowFromPoint");
+    World.pointSeen = point;
+    return World.window;
+}
+
+static BOOL WINAPI FakeIsWindow(HWND window)
+{
+    Log("IsWindow");
+    return window != NULL && window == World.window && World.windowValid;
+}
+
+static DWORD WINAPI FakeGetWindowThreadProcessId(HWND window, LPDWORD process)
+{
+    Log("GetWindowThreadProcessId");
+    World.windowSeen = window;
+    World.processSeen = process;
+    return World.thread;
+}
+
+static HKL WINAPI FakeGetKeyboardLayout(DWORD thread)
+{
+    Log("GetKeyboardLayout");
+    World.layoutThreadSeen = thread;
+    return World.layout;
+}
+
+static BOOL WINAPI FakeSetSystemCursor(HCURSOR cursor, DWORD id)
+{
+    Log("SetSystemCursor");
+    World.installed.push_back(cursor);
+    World.installedAs.push_back(id);
+    return World.setSystemCursorResult;
+}
+
+static FARPROC WINAPI FakeGetProcAddress(HMODULE module, LPCSTR name)
+{
+    Log("GetProcAddress");
+    World.moduleSeen = module;
+    World.exportSeen = HIWORD((DWORD_PTR)name) != 0 ? name : "(ordinal)";
+    if (World.exportsSetSystemCursor && World.exportSeen == "SetSystemCursor")
+        return (FARPROC)(void (*)(void))FakeSetSystemCursor;
+    return NULL;
+}
+
+static BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
+{
+    Log("GetVersionExA");
+    if (!World.versionSucceeds)
+        return FALSE;
+    info->dwMajorVersion = World.platform == VER_PLATFORM_WIN32_NT ? 5 : 4;
+    info->dwMinorVersion = World.platform == VER_PLATFORM_WIN32_NT ? 1 : 10;
+    info->dwPlatformId = World.platform;
+    return TRUE;
+}
+
+static HCURSOR WINAPI RecordingCopyIcon(HICON icon)
+{
+    Log("CopyIcon");
+    if (World.copyIconFails)
+        return NULL;
+    HCURSOR copy = RealSys.CopyIcon(icon);
+    CopyRecord record = { icon, copy };
+    Copies.push_back(record);
+    return copy;
+}
+
+static BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni)
+{
+    Log("SystemParametersInfoA");
+    ++World.restores;
+    World.restoreAction = action;
+    World.restoreParam = param;
+    World.restoreData = data;
+    World.restoreWinIni = winIni;
+    return World.restoreResult;
+}
+
+WORD ResourceIdOf(HCURSOR cursor)
+{
+    HICON source = NULL;
+    for (const CopyRecord &record : Copies) {
+        if (record.copy == cursor)
+            source = record.source;
+    }
+    if (source == NULL)
+        return 0;
+    for (WORD id : IndicatorCursorIds) {
+        HANDLE shared = LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_SHARED);
+        if (shared == source)
+            return id;
+    }
+    return 0;
+}
+
+std::string Calls()
+{
+    std::string joined;
+    for (const std::string &call : World.calls)
+        joined += (joined.empty() ? "" : " ") + call;
+    return joined;
+}
+
+void ClearCalls()
+{
+    World.calls.clear();
+}
+
+void IndicatorTest::SetUp()
+{
+    static bool realSaved;
+    if (!realSaved) {
+        RealSys = Sys;
+        realSaved = true;
+    }
+    ModuleInstance = GetModuleHandleA(NULL);
+    savedFlags_ = GetSettings()->Flags;
+
+    World = FakeWorld();
+    World.cursorPosResult = TRUE;
+    World.point.x = 321;
+    World.point.y = 123;
+    World.window = (HWND)(DWORD_PTR)0x00C0FFEE;
+    World.windowValid = TRUE;
+    World.thread = 1001;
+    World.layout = (HKL)(DWORD_PTR)0x04090409;
+    World.exportsSetSystemCursor = true;
+    World.setSystemCursorResult = TRUE;
+    World.versionSucceeds = true;
+    World.platform = VER_PLATFORM_WIN32_WINDOWS;
+    World.restoreResult = TRUE;
+
+    Sys = RealSys;
+    Sys.GetCursorPos = FakeGetCursorPos;
+    Sys.WindowFromPoint = FakeWindowFromPoint;
+    Sys.IsWindow = FakeIsWindow;
+    Sys.GetWindowThreadProcessId = FakeGetWindowThreadProcessId;
+    Sys.GetKeyboardLayout = FakeGetKeyboardLayout;
+    Sys.GetProcAddress = FakeGetProcAddress;
+    Sys.GetVersionExA = FakeGetVersionExA;
+    Sys.CopyIcon = RecordingCopyIcon;
+    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
+
+    ChangeDetector.Thread = 0;
+    ChangeDetector.Class = 0;
+}
+
+void IndicatorTest::TearDown()
+{
+    Sys = RealSys;
+    GetSettings()->Flags = savedFlags_;
+}
+
+void IndicatorTest::ShowFlags(bool on)
+{
+    if (on)
+        GetSettings()->Flags |= FLAG_SHOW_FLAGS;
+    else
+        GetSettings()->Flags &= ~FLAG_SHOW_FLAGS;
+}

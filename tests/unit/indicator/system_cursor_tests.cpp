@@ -1,0 +1,112 @@
+// Installing a cursor as the system I-beam and putting the user's cursors back.
+#include "fake_system.h"
+
+#include "indicator/cursor_set.h"
+#include "indicator/system_cursor.h"
+
+namespace {
+
+class SystemCursorTest : public IndicatorTest {};
+
+struct PlatformCase {
+    const char *what;
+    bool versionSucceeds;
+    DWORD platform;
+    bool handsOverACopy;
+};
+
+const PlatformCase PlatformCases[] = {
+    { "NT",                    true,  VER_PLATFORM_WIN32_NT,      true },
+    { "9x",                    true,  VER_PLATFORM_WIN32_WINDOWS, false },
+    { "Win32s",                true,  VER_PLATFORM_WIN32s,        false },
+    { "version query failing", false, VER_PLATFORM_WIN32_NT,      false },
+};
+
+TEST_F(SystemCursorTest, OnlyNTIsHandedACopy)
+{
+    HCURSOR kept = SymbolCursor(1);
+    ASSERT_TRUE(kept != NULL);
+    for (const PlatformCase &c : PlatformCases) {
+        World.versionSucceeds = c.versionSucceeds;
+        World.platform = c.platform;
+        World.installed.clear();
+        ClearCalls();
+
+        EXPECT_TRUE(SetIBeamCursor(kept)) << c.what;
+
+        ASSERT_EQ(1u, World.installed.size()) << c.what;
+        HCURSOR handed = World.installed[0];
+        if (c.handsOverACopy) {
+            EXPECT_EQ("GetProcAddress GetVersionExA CopyIcon SetSystemCursor", Calls()) << c.what;
+            EXPECT_NE(kept, handed) << c.what << ": the kept cursor itself was handed over";
+            EXPECT_EQ(kept, Copies.back().source) << c.what;
+            EXPECT_EQ(handed, Copies.back().copy) << c.what;
+        } else {
+            EXPECT_EQ("GetProcAddress GetVersionExA SetSystemCursor", Calls()) << c.what;
+            EXPECT_EQ(kept, handed) << c.what;
+        }
+        EXPECT_EQ(32513u, World.installedAs[0]) << c.what;
+    }
+}
+
+TEST_F(SystemCursorTest, SetSystemCursorIsLookedUpInUser32AtEveryCall)
+{
+    HCURSOR kept = SymbolCursor(0);
+    ClearCalls();
+    SetIBeamCursor(kept);
+    SetIBeamCursor(kept);
+    SetIBeamCursor(kept);
+    EXPECT_EQ("GetProcAddress GetVersionExA SetSystemCursor "
+              "GetProcAddress GetVersionExA SetSystemCursor "
+              "GetProcAddress GetVersionExA SetSystemCursor", Calls());
+    EXPECT_EQ(GetModuleHandleA("user32.dll"), World.moduleSeen);
+    EXPECT_EQ("SetSystemCursor", World.exportSeen);
+}
+
+TEST_F(SystemCursorTest, WithoutSetSystemCursorNothingIsCalled)
+{
+    World.exportsSetSystemCursor = false;
+    World.platform = VER_PLATFORM_WIN32_NT;
+    HCURSOR kept = SymbolCursor(0);
+    ClearCalls();
+    EXPECT_FALSE(SetIBeamCursor(kept));
+    EXPECT_EQ("GetProcAddress", Calls());
+    EXPECT_TRUE(World.installed.empty());
+}
+
+TEST_F(SystemCursorTest, ReportsWhatTheSystemAnswered)
+{
+    HCURSOR kept = SymbolCursor(0);
+    World.setSystemCursorResult = FALSE;
+    EXPECT_FALSE(SetIBeamCursor(kept));
+    World.setSystemCursorResult = TRUE;
+    EXPECT_TRUE(SetIBeamCursor(kept));
+}
+
+TEST_F(SystemCursorTest, RestoreReloadsTheCursorScheme)
+{
+    const struct { BOOL answer; bool restored; } cases[] = {
+        { 1, true }, { 0, false }, { 2, false }, { -1, false },
+    };
+    for (const auto &c : cases) {
+        World.restoreResult = c.answer;
+        World.restores = 0;
+        EXPECT_EQ(c.restored, RestoreSystemCursors()) << "system answered " << c.answer;
+        EXPECT_EQ(1, World.restores);
+        EXPECT_EQ((UINT)SPI_SETCURSORS, World.restoreAction);
+        EXPECT_EQ(0u, World.restoreParam);
+        EXPECT_TRUE(World.restoreData == NULL);
+        EXPECT_EQ(0u, World.restoreWinIni);
+    }
+}
+
+TEST_F(SystemCursorTest, TheRealUser32ExportsSetSystemCursor)
+{
+    Sys.GetProcAddress = RealSys.GetProcAddress;
+    Sys.GetVersionExA = RealSys.GetVersionExA;
+    EXPECT_TRUE(SetIBeamCursor(FlagCursor(0)));
+    Sys.SystemParametersInfoA = RealSys.SystemParametersInfoA;
+    RestoreSystemCursors();
+}
+
+}  // namespace
