@@ -1,0 +1,468 @@
+// oru_probe: acts on a running Oru Quelt from outside, in the same Wine prefix.
+//
+//   oru_probe COMMAND ARGS... [";" COMMAND ARGS...]
+//
+// Commands run in order; the exit code is that of the first command that
+// fails (0 all done, 1 not found or refused, 2 time-out, 3 usage error).
+// Results are printed as lines "word value ...", texts in double quotes with
+// C escapes (\n \t \\ \" and \xNN for every byte outside printable ASCII).
+//
+// TARGET names a window:
+//   main            the program's hidden window (its window class)
+//   0x1234          a window handle
+//   class:NAME      the first top-level window of that class
+//   title:TEXT      the first top-level window with that title
+//   dialog:TITLE    a dialog or message box (class #32770) with that title
+//   menu            an open popup menu (class #32768)
+// and TARGET@ID is the child control with that identifier of the window.
+//
+// Numbers are decimal, or hexadecimal with 0x; negative numbers are allowed.
+//
+//   find TARGET                   hwnd 0x...            (exit 1: hwnd none)
+//   wait TARGET MS                hwnd 0x... once the window exists (exit 2: timeout)
+//   gone TARGET MS                gone once no such window exists  (exit 2: timeout)
+//   count CLASS                   count N: top-level windows of that class
+//   info TARGET                   hwnd, class, title, pid, tid, visible, style, exstyle, rect
+//   windows                       window 0x... pid N tid N visible N class "..." title "..."
+//   texts TARGET                  window ...; then per child:
+//                                 control ID class "..." style 0x... rect L T R B text "..."
+//   send TARGET MSG WP LP [MS]    result N              (exit 2: timeout error N)
+//   post TARGET MSG WP LP         posted 1
+//   keys TARGET VK...             posts WM_KEYDOWN and WM_KEYUP for each key: posted N
+//   chars TARGET TEXT             posts WM_CHAR for each character: posted N
+//   settext TARGET TEXT           sends WM_SETTEXT: result N
+//   message NAME                  message N             (RegisterWindowMessageA)
+//   broadcast NAME|NUMBER [WP LP] posts to every top-level window: message N
+//   hotkey MOD VK SECONDS         registered 1 (or registered 0 error N), holds the key
+//                                 for SECONDS, printing "hotkey ID" for each press, then released
+//   tryhotkey MOD VK              registered 1|0 [error N]; released at once
+//   mutex NAME                    mutex 1|0              (whether it exists)
+//   cursorpos X Y                 moves the pointer: cursorpos X Y
+//   point X Y                     hwnd 0x... of the window at that point, with its info
+//   layout [TARGET]               layout 0x........ of this thread, or of the window's thread
+//   version                       version MAJOR MINOR BUILD PLATFORM
+//   sleep MS                      slept MS
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define MAIN_CLASS "Oru Language Tray Window Class"
+
+enum { OK = 0, FAILED = 1, TIMED_OUT = 2, USAGE = 3 };
+
+static void PrintQuoted(const char *text)
+{
+    putchar('"');
+    for (const unsigned char *p = (const unsigned char *)text; *p; ++p) {
+        if (*p == '"' || *p == '\\')
+            printf("\\%c", *p);
+        else if (*p == '\n')
+            printf("\\n");
+        else if (*p == '\t')
+            printf("\\t");
+        else if (*p == '\r')
+            printf("\\r");
+        else if (*p < 0x20 || *p >= 0x7f)
+            printf("\\x%02x", *p);
+        else
+            putchar(*p);
+    }
+    putchar('"');
+}
+
+static bool ParseNumber(const char *text, long long *value)
+{
+    if (text == NULL || *text == '\0')
+        return false;
+    char *end = NULL;
+    bool negative = (*text == '-');
+    unsigned long long magnitude = strtoull(negative ? text + 1 : text, &end, 0);
+    if (end == NULL || *end != '\0')
+        return false;
+    *value = negative ? -(long long)magnitude : (long long)magnitude;
+    return true;
+}
+
+static HWND FindChildById(HWND parent, int id)
+{
+    return parent ? GetDlgItem(parent, id) : NULL;
+}
+
+// Resolves a TARGET as described at the top; NULL when there is no such window.
+static HWND FindTarget(const char *target)
+{
+    char name[1024];
+    lstrcpynA(name, target, sizeof(name));
+    int childId = 0;
+    bool child = false;
+    char *at = strrchr(name, '@');
+    if (at != NULL && at[1] != '\0' && strspn(at + 1, "0123456789") == strlen(at + 1)) {
+        childId = atoi(at + 1);
+        child = true;
+        *at = '\0';
+    }
+
+    HWND window = NULL;
+    if (strcmp(name, "main") == 0)
+        window = FindWindowA(MAIN_CLASS, NULL);
+    else if (strcmp(name, "menu") == 0)
+        window = FindWindowA("#32768", NULL);
+    else if (strncmp(name, "class:", 6) == 0)
+        window = FindWindowA(name + 6, NULL);
+    else if (strncmp(name, "title:", 6) == 0)
+        window = FindWindowA(NULL, name + 6);
+    else if (strncmp(name, "dialog:", 7) == 0)
+        window = FindWindowA("#32770", name + 7);
+    else {
+        long long handle = 0;
+        if (ParseNumber(name, &handle))
+            window = (HWND)(UINT_PTR)handle;
+        if (window != NULL && !IsWindow(window))
+            window = NULL;
+    }
+    if (child)
+        window = FindChildById(window, childId);
+    return window;
+}
+
+static void PrintHandle(HWND window)
+{
+    printf("hwnd 0x%08lx\n", (unsigned long)(UINT_PTR)window);
+}
+
+static void PrintInfo(HWND window)
+{
+    char className[256] = "";
+    char title[1024] = "";
+    GetClassNameA(window, className, sizeof(className));
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof(title), (LPARAM)title, SMTO_ABORTIFHUNG, 2000, &length);
+    DWORD pid = 0;
+    DWORD tid = GetWindowThreadProcessId(window, &pid);
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    PrintHandle(window);
+    printf("class ");
+    PrintQuoted(className);
+    printf("\ntitle ");
+    PrintQuoted(title);
+    printf("\npid %lu\ntid %lu\nvisible %d\nstyle 0x%08lx\nexstyle 0x%08lx\nrect %ld %ld %ld %ld\n",
+           pid, tid, IsWindowVisible(window) ? 1 : 0,
+           (unsigned long)GetWindowLongA(window, GWL_STYLE), (unsigned long)GetWindowLongA(window, GWL_EXSTYLE),
+           rect.left, rect.top, rect.right, rect.bottom);
+}
+
+static BOOL CALLBACK PrintTopLevel(HWND window, LPARAM)
+{
+    char className[256] = "";
+    char title[1024] = "";
+    GetClassNameA(window, className, sizeof(className));
+    GetWindowTextA(window, title, sizeof(title));
+    DWORD pid = 0;
+    DWORD tid = GetWindowThreadProcessId(window, &pid);
+    printf("window 0x%08lx pid %lu tid %lu visible %d class ", (unsigned long)(UINT_PTR)window, pid, tid,
+           IsWindowVisible(window) ? 1 : 0);
+    PrintQuoted(className);
+    printf(" title ");
+    PrintQuoted(title);
+    putchar('\n');
+    return TRUE;
+}
+
+struct CountRequest {
+    const char *className;
+    int count;
+};
+
+static BOOL CALLBACK CountOfClass(HWND window, LPARAM param)
+{
+    CountRequest *request = (CountRequest *)param;
+    char className[256] = "";
+    GetClassNameA(window, className, sizeof(className));
+    if (strcmp(className, request->className) == 0)
+        request->count++;
+    return TRUE;
+}
+
+static BOOL CALLBACK PrintControl(HWND control, LPARAM param)
+{
+    HWND dialog = (HWND)param;
+    if (GetParent(control) != dialog)
+        return TRUE;
+    char className[256] = "";
+    char text[4096] = "";
+    GetClassNameA(control, className, sizeof(className));
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, sizeof(text), (LPARAM)text, SMTO_ABORTIFHUNG, 2000, &length);
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(NULL, dialog, (POINT *)&rect, 2);
+    printf("control %d class ", GetDlgCtrlID(control));
+    PrintQuoted(className);
+    printf(" style 0x%08lx rect %ld %ld %ld %ld text ", (unsigned long)GetWindowLongA(control, GWL_STYLE),
+           rect.left, rect.top, rect.right, rect.bottom);
+    PrintQuoted(text);
+    putchar('\n');
+    return TRUE;
+}
+
+// One command; argc/argv hold the command word and its arguments.
+static int RunCommand(int argc, char **argv)
+{
+    const char *command = argv[0];
+    long long a = 0, b = 0, c = 0, d = 0;
+
+    if (strcmp(command, "find") == 0 && argc == 2) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        PrintHandle(window);
+        return OK;
+    }
+    if ((strcmp(command, "wait") == 0 || strcmp(command, "gone") == 0) && argc == 3 && ParseNumber(argv[2], &a)) {
+        bool wantPresent = strcmp(command, "wait") == 0;
+        DWORD start = GetTickCount();
+        for (;;) {
+            HWND window = FindTarget(argv[1]);
+            if (wantPresent && window != NULL) {
+                PrintHandle(window);
+                return OK;
+            }
+            if (!wantPresent && window == NULL) {
+                printf("gone\n");
+                return OK;
+            }
+            if ((long long)(GetTickCount() - start) >= a) {
+                printf("timeout\n");
+                return TIMED_OUT;
+            }
+            Sleep(50);
+        }
+    }
+    if (strcmp(command, "count") == 0 && argc == 2) {
+        CountRequest request = {argv[1], 0};
+        EnumWindows(CountOfClass, (LPARAM)&request);
+        printf("count %d\n", request.count);
+        return OK;
+    }
+    if (strcmp(command, "info") == 0 && argc == 2) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        PrintInfo(window);
+        return OK;
+    }
+    if (strcmp(command, "windows") == 0 && argc == 1) {
+        EnumWindows(PrintTopLevel, 0);
+        return OK;
+    }
+    if (strcmp(command, "texts") == 0 && argc == 2) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        char title[1024] = "";
+        GetWindowTextA(window, title, sizeof(title));
+        printf("window 0x%08lx title ", (unsigned long)(UINT_PTR)window);
+        PrintQuoted(title);
+        putchar('\n');
+        EnumChildWindows(window, PrintControl, (LPARAM)window);
+        return OK;
+    }
+    if (strcmp(command, "send") == 0 && (argc == 5 || argc == 6) && ParseNumber(argv[2], &a) &&
+        ParseNumber(argv[3], &b) && ParseNumber(argv[4], &c) && (argc == 5 || ParseNumber(argv[5], &d))) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        DWORD_PTR result = 0;
+        UINT timeout = argc == 6 ? (UINT)d : 5000;
+        if (!SendMessageTimeoutA(window, (UINT)a, (WPARAM)b, (LPARAM)c, SMTO_NORMAL, timeout, &result)) {
+            printf("timeout error %lu\n", GetLastError());
+            return TIMED_OUT;
+        }
+        printf("result %ld\n", (long)result);
+        return OK;
+    }
+    if (strcmp(command, "post") == 0 && argc == 5 && ParseNumber(argv[2], &a) && ParseNumber(argv[3], &b) &&
+        ParseNumber(argv[4], &c)) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        BOOL posted = PostMessageA(window, (UINT)a, (WPARAM)b, (LPARAM)c);
+        printf("posted %d\n", posted ? 1 : 0);
+        return posted ? OK : FAILED;
+    }
+    if (strcmp(command, "keys") == 0 && argc >= 3) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        int posted = 0;
+        for (int i = 2; i < argc; ++i) {
+            if (!ParseNumber(argv[i], &a))
+                return USAGE;
+            UINT scan = MapVirtualKeyA((UINT)a, 0);
+            PostMessageA(window, WM_KEYDOWN, (WPARAM)a, 1 | (scan << 16));
+            PostMessageA(window, WM_KEYUP, (WPARAM)a, 1 | (scan << 16) | 0xC0000000u);
+            posted++;
+            Sleep(20);
+        }
+        printf("posted %d\n", posted);
+        return OK;
+    }
+    if (strcmp(command, "chars") == 0 && argc == 3) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        int posted = 0;
+        for (const unsigned char *p = (const unsigned char *)argv[2]; *p; ++p) {
+            PostMessageA(window, WM_CHAR, *p, 1);
+            posted++;
+        }
+        printf("posted %d\n", posted);
+        return OK;
+    }
+    if (strcmp(command, "settext") == 0 && argc == 3) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutA(window, WM_SETTEXT, 0, (LPARAM)argv[2], SMTO_NORMAL, 5000, &result)) {
+            printf("timeout error %lu\n", GetLastError());
+            return TIMED_OUT;
+        }
+        printf("result %ld\n", (long)result);
+        return OK;
+    }
+    if (strcmp(command, "message") == 0 && argc == 2) {
+        printf("message %u\n", RegisterWindowMessageA(argv[1]));
+        return OK;
+    }
+    if (strcmp(command, "broadcast") == 0 && (argc == 2 || argc == 4)) {
+        UINT message = 0;
+        if (ParseNumber(argv[1], &a))
+            message = (UINT)a;
+        else
+            message = RegisterWindowMessageA(argv[1]);
+        if (argc == 4 && !(ParseNumber(argv[2], &b) && ParseNumber(argv[3], &c)))
+            return USAGE;
+        BOOL posted = PostMessageA(HWND_BROADCAST, message, (WPARAM)b, (LPARAM)c);
+        printf("message %u\n", message);
+        return posted ? OK : FAILED;
+    }
+    if ((strcmp(command, "hotkey") == 0 && argc == 4) || (strcmp(command, "tryhotkey") == 0 && argc == 3)) {
+        if (!ParseNumber(argv[1], &a) || !ParseNumber(argv[2], &b) || (argc == 4 && !ParseNumber(argv[3], &c)))
+            return USAGE;
+        const int id = 0x0B0B;
+        if (!RegisterHotKey(NULL, id, (UINT)a, (UINT)b)) {
+            printf("registered 0 error %lu\n", GetLastError());
+            return FAILED;
+        }
+        printf("registered 1\n");
+        if (argc == 4) {
+            DWORD start = GetTickCount();
+            DWORD span = (DWORD)(c * 1000);
+            while (GetTickCount() - start < span) {
+                MsgWaitForMultipleObjects(0, NULL, FALSE, span - (GetTickCount() - start), QS_ALLINPUT);
+                MSG msg;
+                while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+                    if (msg.message == WM_HOTKEY)
+                        printf("hotkey %ld\n", (long)msg.wParam);
+                }
+            }
+        }
+        UnregisterHotKey(NULL, id);
+        printf("released\n");
+        return OK;
+    }
+    if (strcmp(command, "mutex") == 0 && argc == 2) {
+        HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, argv[1]);
+        printf("mutex %d\n", mutex != NULL ? 1 : 0);
+        if (mutex != NULL)
+            CloseHandle(mutex);
+        return OK;
+    }
+    if (strcmp(command, "cursorpos") == 0 && argc == 3 && ParseNumber(argv[1], &a) && ParseNumber(argv[2], &b)) {
+        SetCursorPos((int)a, (int)b);
+        POINT point = {};
+        GetCursorPos(&point);
+        printf("cursorpos %ld %ld\n", point.x, point.y);
+        return OK;
+    }
+    if (strcmp(command, "point") == 0 && argc == 3 && ParseNumber(argv[1], &a) && ParseNumber(argv[2], &b)) {
+        POINT point = {(LONG)a, (LONG)b};
+        HWND window = WindowFromPoint(point);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        PrintInfo(window);
+        return OK;
+    }
+    if (strcmp(command, "layout") == 0 && (argc == 1 || argc == 2)) {
+        DWORD thread = 0;
+        if (argc == 2) {
+            HWND window = FindTarget(argv[1]);
+            if (window == NULL) {
+                printf("hwnd none\n");
+                return FAILED;
+            }
+            thread = GetWindowThreadProcessId(window, NULL);
+        }
+        printf("layout 0x%08lx\n", (unsigned long)(UINT_PTR)GetKeyboardLayout(thread));
+        return OK;
+    }
+    if (strcmp(command, "version") == 0 && argc == 1) {
+        OSVERSIONINFOA info = {};
+        info.dwOSVersionInfoSize = sizeof(info);
+        GetVersionExA(&info);
+        printf("version %lu %lu %lu %lu\n", info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
+               info.dwPlatformId);
+        return OK;
+    }
+    if (strcmp(command, "sleep") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {
+        Sleep((DWORD)a);
+        printf("slept %ld\n", (long)a);
+        return OK;
+    }
+    fprintf(stderr, "oru_probe: unknown command or wrong arguments: %s (%d words)\n", command, argc);
+    return USAGE;
+}
+
+int main(int argc, char **argv)
+{
+    setvbuf(stdout, NULL, _IONBF, 0);
+    if (argc < 2) {
+        fprintf(stderr, "usage: oru_probe COMMAND ARGS... [\";\" COMMAND ARGS...]\n");
+        return USAGE;
+    }
+    int first = 1;
+    while (first < argc) {
+        int last = first;
+        while (last < argc && strcmp(argv[last], ";") != 0)
+            ++last;
+        if (last > first) {
+            int result = RunCommand(last - first, argv + first);
+            if (result != OK)
+                return result;
+        }
+        first = last + 1;
+    }
+    return OK;
+}
