@@ -130,8 +130,9 @@ def read_profile(text):
     """Parse INI text as the profile reader does.
 
     Returns (sections, problems).  sections maps a lower-case section name to
-    {lower-case key: (key, value, line number)}; a value is trimmed and loses
-    one pair of enclosing quotes, as GetPrivateProfileStringA gives it.
+    {lower-case key: (key, value, line number)}.  Section names, keys and
+    values are trimmed, a value loses one pair of enclosing quotes, and the
+    first of two equal keys wins, as GetPrivateProfileStringA gives them.
     """
     sections = {}
     problems = []
@@ -145,7 +146,7 @@ def read_profile(text):
             if end <= 0:
                 problems.append("line %d: section header without ']'" % number)
                 continue
-            name = line[1:end]
+            name = line[1:end].strip(BLANKS)
             if name.lower() in sections:
                 problems.append("line %d: section [%s] appears twice"
                                 % (number, name))
@@ -359,8 +360,9 @@ class CheckerFindsFaults(unittest.TestCase):
                 data = _fixture().encode(LANGUAGES[name][0])
                 self.assertEqual([], check_file(name, data))
 
-    def test_case_blind_names_and_quotes_as_the_reader_sees_them(self):
+    def test_case_blind_names_blanks_and_quotes_as_the_reader_sees_them(self):
         text = _fixture().replace("[Strings]", "[strings]")
+        text = text.replace("[Options]", "[ Options ]")
         text = text.replace("\r\nCAPTION=Hot Keys", "\r\ncaption = \"Hot Keys\"")
         self.assertEqual([], check_file("german.lng", text.encode("cp1252")))
 
@@ -376,9 +378,6 @@ class CheckerFindsFaults(unittest.TestCase):
         ("section misspelt", "german.lng",
          lambda: _fixture().replace("[About]", "[Abuot]"),
          "[About] CAPTION is missing"),
-        ("blanks in the section brackets", "german.lng",
-         lambda: _fixture().replace("[Options]", "[ Options ]"),
-         "[Options] 1 is missing"),
         ("site host translated", "german.lng",
          {("Strings", "4"): "www.example.de"},
          "[Strings] 4 must not be translated"),
