@@ -132,6 +132,7 @@ rig.Background: process, lines (so far), wait_line(first, timeout=20) -> the lin
 rig.unquote(text, encoding='cp1252'): the probe's quoted text back to str
 rig.wait_until(condition, timeout=10, interval=0.2): polls condition() until it is
   true or the time is up, and returns its last value
+rig.require_locale(name): RigError unless `locale -a` has it (every Wine start checks)
 rig.message constants WM_*, IDM_*, MAIN_CLASS, INSTANCE_MUTEX
 
 The template prefix (WINEARCH=win32, crash dialog off, Mono/Gecko/menu builder
@@ -316,6 +317,25 @@ def probe_exe():
     if not path or not os.path.isfile(path):
         raise RigError('ORU_PROBE must name oru_probe.exe (got %r)' % path)
     return path
+
+
+_known_locales = None
+
+
+def require_locale(name):
+    """Raises RigError unless the C library has the locale (Wine would quietly
+    fall back to English and the test would look at the wrong layout)."""
+    global _known_locales
+    if name in (None, 'C', 'C.UTF-8', 'POSIX'):
+        return
+    if _known_locales is None:
+        try:
+            listing = subprocess.run(['locale', '-a'], capture_output=True, text=True, timeout=30).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            listing = ''
+        _known_locales = {line.strip().lower().replace('utf-8', 'utf8') for line in listing.splitlines()}
+    if name.lower().replace('utf-8', 'utf8') not in _known_locales:
+        raise RigError('locale %s is missing here; tools/setup.sh generates it' % name)
 
 
 def _wine_version():
@@ -885,6 +905,7 @@ class Prefix:
     # -- running Wine
 
     def env(self, locale=None, debug='-all'):
+        require_locale(locale or self.locale)
         env = _clean_environment()
         env.update(self.display.env())
         env.update(WINEPREFIX=self.path, WINEDEBUG=debug, LC_ALL=locale or self.locale)
