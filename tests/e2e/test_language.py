@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""The Language popup of the running program, with the shipped language files
+beside it, on a Wine desktop with a taskbar, in a Russian locale (so that the
+program's ANSI code page is 1251, that of russian.lng).
+
+The menu lives in the program's process, where no other process can read it:
+Wine's +menu channel prints every item it draws (identifier, marks, text),
+which is what these tests look at. The tray tip shows in the relay trace as
+the conversion shell32 makes of it inside Shell_NotifyIconA. The menu is
+always closed before the program is asked to end (Wine loses the quit message
+of a program whose tray menu is still open).
+"""
+import os
+import re
+import shutil
+import subprocess
+import time
+
+import rig
+
+LOCALE = 'ru_RU.UTF-8'
+VK_RETURN, VK_ESCAPE, VK_RIGHT, VK_DOWN = 0x0D, 0x1B, 0x27, 0x28
+LANGUAGE_POPUP_DOWNS = 6   # Down presses from the closed selection to "Language"
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+SCREENSHOT = os.path.join(SOURCE, 'docs', 'tray-menu-translated.png')
+
+
+def resource_text(name):
+    """A quoted #define of res/resource.h (ORU_SITE_HOST, ...)."""
+    with open(os.path.join(SOURCE, 'res', 'resource.h')) as f:
+        return re.search(r'#define\s+%s\s+"([^"]*)"' % name, f.read()).group(1)
+
+_HEADER = re.compile(r'draw_popup_menu hmenu (0x[0-9a-f]+|[0-9A-F]{8}) Style')
+_ITEM = re.compile(r'draw_menu_item \{ (.*?)\s*\}\s*$')
+_TEXT = re.compile(r'Text=L"((?:[^"\\]|\\.)*)"')
+_TIP = re.compile(r'MultiByteToWideChar\([^"]*"(Oru Quelt - (?:[^"\\]|\\.)*)"')
+
+
+def wine_wide_text(text):
+    r"""A debugstr_w text ("\0420\0443", "a\tb") back to str."""
+    out, i = [], 0
+    while i < len(text):
+        c = text[i]
+        if c == '\\' and i + 1 < len(text):
+            n = text[i + 1]
+            if n in 'nrt':
+                out.append({'n': '\n', 'r': '\r', 't': '\t'}[n])
+                i += 2
+                continue
+            m = re.match(r'[0-9a-fA-F]{4}', text[i + 1:])
+            if m:
+                out.append(chr(int(m.group(0), 16)))
+                i += 5
+                continue
+            out.append(n)
+            i += 2
+            continue
+        out.append(c)
+        i += 1
+    return ''.join(out)
+
+
+def wine_ansi_text(text, encoding='cp1251'):
+    r"""A debugstr_a text ("\xc2\xfb", "a\nb") back to str."""
+    out, i = bytearray(), 0
+    while i < len(text):
+        c = text[i]
+        if c == '\\' and i + 1 < len(text):
+            n = text[i + 1]
+            if n == 'x':
+                out.append(int(text[i + 2:i + 4], 16))
+                i += 4
+                continue
+            out += {'n': b'\n', 'r': b'\r', 't': b'\t'}.get(n, n.encode('latin-1'))
+            i += 2
+            continue
+        out += c.encode('latin-1')
+        i += 1
+    return out.decode(encoding)
+
+
+class DrawnItem:
+    def __init__(self, fields):
+        text = _TEXT.search(fields)
+        self.text = wine_wide_text(text.group(1)) if text else ''
+        head = fields[:text.start()] if text else fields
+        values = dict(part.split('=', 1) for part in head.split(', ') if '=' in part)
+        self.id = int(values.get('ID', '0'), 16)
+        # Wine runs the flag names together ("checkhi": checked, highlighted).
+        self.types = values.get('fType', '')
+        self.states = values.get('State', '')
+
+    @property
+    def marked(self):
+        return 'radio' in self.types and 'check' in self.states
+
+    def __repr__(self):
+        return '<%s %r %s %s>' % (self.id, self.text, self.types, self.states)
+
+
+def drawn_popups(trace):
+    """The latest drawing of each popup, in the order first drawn."""
+    popups, order, current, items = {}, [], None, []
+    for line in trace.splitlines():
+        header = _HEADER.search(line)
+        if header:
+            if current is not None and items:
+                popups[current] = items
+            current, items = int(header.group(1), 16), []
+            if current not in order:
+                order.append(current)
+            continue
+        item = _ITEM.search(line)
+        if item and current is not None:
+            # A change of selection redraws single items without a header.
+            drawn = DrawnItem(item.group(1))
+            same = [i for i, old in enumerate(items) if drawn.id and old.id == drawn.id]
+            if same:
+                items[same[0]] = drawn
+            else:
+                items.append(drawn)
+    if current is not None and items:
+        popups[current] = items
+    return [popups[h] for h in order if h in popups]
+
+
+def language_file_values(path, section):
+    """{key: value} of one section of a shipped language file (code page 1251)."""
+    values, current = {}, None
+    with open(path, 'rb') as f:
+        for raw in f.read().decode('cp1251').splitlines():
+            line = raw.strip()
+            if line.startswith('[') and line.endswith(']'):
+                current = line[1:-1].strip().lower()
+            elif current == section.lower() and '=' in line and not line.startswith(';'):
+                key, _, value = line.partition('=')
+                values[key.strip().upper()] = value.strip()
+    return values
+
+
+class LanguageMenu(rig.TestCase):
+    screen = '800x600'
+
+    def start_program(self):
+        wine = self.prefix(version='winxp', desktop=True, locale=LOCALE)
+        app = wine.install()
+        app.write_ini('[WindowsXP]\r\nFlags=3\r\nHotKeyModifier=0\r\nHotKeyKey=123\r\nLangFile=\r\n')
+        program = wine.start(app, channels=('menu',), relay=('kernel32.MultiByteToWideChar',),
+                             relay_from=('shell32',))
+        return wine, app, program
+
+    def open_language_popup(self, wine, program):
+        """Opens the tray menu and its Language popup; returns (tray items,
+        Language items) as drawn in this opening."""
+        start = len(program.trace_text())
+        wine.probe('cursorpos', 560, 380)
+        program.post(rig.WM_TRAY_CALLBACK, 1, rig.WM_RBUTTONUP)
+        wine.probe('wait', 'menu', 10000)
+        self.wait_drawn(program, start, 1)
+        wine.probe('keys', 'menu', *([VK_DOWN] * LANGUAGE_POPUP_DOWNS + [VK_RIGHT]))
+        popups = self.wait_drawn(program, start, 2)
+        return popups[0], popups[1]
+
+    def wait_drawn(self, program, start, count, timeout=15):
+        deadline = time.monotonic() + timeout
+        while True:
+            popups = drawn_popups(program.trace_text()[start:])
+            if len(popups) >= count:
+                time.sleep(0.3)   # let the last drawing finish
+                return drawn_popups(program.trace_text()[start:])
+            if time.monotonic() > deadline:
+                self.fail('%d popup(s) drawn within %d s, %d wanted' % (len(popups), timeout, count))
+            time.sleep(0.2)
+
+    def close_menu(self, wine, levels):
+        for _ in range(levels):
+            wine.probe('keys', 'menu', VK_ESCAPE, check=False)
+            time.sleep(0.3)
+        wine.probe('gone', 'menu', 5000)
+
+    def tips(self, program):
+        return [wine_ansi_text(m.group(1)) for m in _TIP.finditer(program.trace_text())]
+
+    def test_choosing_a_file_translates_menu_and_tip_and_is_saved(self):
+        wine, app, program = self.start_program()
+        stage = rig.stage_dir()
+        files = sorted(name for name in os.listdir(stage) if name.lower().endswith('.lng'))
+        self.assertIn('russian.lng', files)
+        before = app.ini_bytes()
+
+        # Every shipped file after "English", named after its file, none current.
+        tray, language = self.open_language_popup(wine, program)
+        self.assertEqual((rig.IDM_LANG_DEFAULT, 'English', True),
+                         (language[0].id, language[0].text, language[0].marked), language)
+        self.assertEqual(sorted(name[:-4].capitalize() for name in files),
+                         sorted(item.text for item in language[1:]))
+        self.assertEqual(list(range(rig.IDM_LANG_FIRST, rig.IDM_LANG_FIRST + len(files))),
+                         [item.id for item in language[1:]])
+        self.assertFalse(any(item.marked for item in language[1:]), language)
+
+        # Choose Russian with the keyboard: Down from "English" to its item, Enter.
+        position = [item.text for item in language].index('Russian')
+        wine.probe('keys', 'menu', *([VK_DOWN] * position + [VK_RETURN]))
+        wine.probe('gone', 'menu', 5000)
+        time.sleep(0.5)
+        self.assertEqual(before, app.ini_bytes(), 'a language choice alone writes nothing')
+
+        # At the next opening the menu speaks Russian and marks the file.
+        menu_texts = language_file_values(os.path.join(stage, 'russian.lng'), 'MenuTray')
+        strings = language_file_values(os.path.join(stage, 'russian.lng'), 'Strings')
+        general = language_file_values(os.path.join(stage, 'russian.lng'), 'General')
+        tray, language = self.open_language_popup(wine, program)
+        drawn = {item.id: item.text for item in tray}
+        for command in (rig.IDM_ABOUT, rig.IDM_WEBSITE, rig.IDM_SUPPORT, rig.IDM_EXIT):
+            self.assertEqual(menu_texts['ID%d' % command], drawn[command], 'item %d' % command)
+        self.assertEqual(strings['8'], drawn[rig.IDM_ENABLE], 'Enable item while on: string 8')
+        russian = [item for item in language if item.id == language[position].id][0]
+        self.assertEqual(general['LANGUAGE'], russian.text, 'the current file is named by its LANGUAGE')
+        self.assertEqual([russian.id], [item.id for item in language if item.marked], language)
+        self.save_screenshot(wine)
+        self.close_menu(wine, 2)
+
+        # The tip speaks Russian when it is next rebuilt; Enable also saves the choice.
+        self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_ENABLE))
+        tip = rig.wait_until(lambda: self.tips(program)[-1:], timeout=10)
+        self.assertEqual('Oru Quelt - %s\n%s' % (strings['3'], resource_text('ORU_SITE_HOST')), tip[0])
+        self.assertEqual('C:\\OruQuelt\\russian.lng', dict(app.ini_sections()['WindowsXP'])['LangFile'])
+
+        # "English" (taken by the language menu: the command's result is 1) empties it at exit.
+        self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_LANG_DEFAULT))
+        program.command(rig.IDM_EXIT)
+        self.assertEqual(0, program.wait_exit())
+        self.assertEqual('', dict(app.ini_sections()['WindowsXP'])['LangFile'])
+
+    def menu_rectangle(self, wine):
+        boxes = []
+        for window in wine.windows():
+            if window['class'] == '#32768' and window['visible']:
+                info = wine.probe('info', '0x%x' % window['hwnd'])
+                boxes.append([int(n) for n in info.value('rect').split()[:4]])
+        if not boxes:
+            return None
+        return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+                max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+    def save_screenshot(self, wine):
+        shot = self.screenshot('tray-menu-translated-full')
+        box = self.menu_rectangle(wine)
+        if box is None or shutil.which('convert') is None:
+            shutil.copyfile(shot, SCREENSHOT)
+            return
+        margin = 12
+        left, top = max(box[0] - margin, 0), max(box[1] - margin, 0)
+        right = min(box[2] + margin, self.display.width)
+        bottom = min(box[3] + margin, self.display.height)
+        subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (right - left, bottom - top, left, top),
+                       '+repage', SCREENSHOT], check=True, timeout=30)
+
+
+if __name__ == '__main__':
+    rig.main()
