@@ -109,11 +109,11 @@ def tip_record(message, tip):
     return (message, 152, {'tip': tip})
 
 
-def balloon_records(text, title):
-    return [(NIM_MODIFY, 488, {'info': '', 'title': ''}), (NIM_MODIFY, 488, {'info': text, 'title': title})]
-
-
 BALLOON_CLEAR = (NIM_MODIFY, 488, {'info': '', 'title': ''})
+
+
+def balloon_records(text, title):
+    return [BALLOON_CLEAR, (NIM_MODIFY, 488, {'info': text, 'title': title})]
 
 
 class TrayIcon(rig.TestCase):
