@@ -122,8 +122,11 @@ rig.Program
   events()                -> RelayCall and WindowMessage objects together, in trace order
 
 rig.RelayCall: tid, time (seconds, float), dll, function, args (list of text),
-  retval (int, None when no return line was seen), number(i) (argument i as int)
-rig.WindowMessage: tid, time, proc, hwnd, message (name or hex text), wparam, lparam
+  retval (int, None when no return line was seen), number(i) (argument i as int),
+  line (its line number in the trace)
+rig.WindowMessage: tid, time, proc, hwnd, message (name or hex text), wparam, lparam, line
+  Events from two parses of the same trace compare equal when they come from the
+  same line, so program.events().index(program.relay('X')[0]) works.
 rig.ProbeResult: rc, stdout, lines, words(first) -> list of [words...] of lines
   starting with that word, value(first) -> the rest of the first such line (str or
   None), number(first) -> int of its first word, handle() -> the hwnd line's value
@@ -659,7 +662,19 @@ def _split_args(text):
     return args
 
 
-class RelayCall:
+class _TraceEvent:
+    """Events compare equal when they come from the same line of the same trace,
+    so that the lists of two parses can be searched with each other's items."""
+    line = -1
+
+    def __eq__(self, other):
+        return isinstance(other, _TraceEvent) and (self.line, repr(self)) == (other.line, repr(other))
+
+    def __hash__(self):
+        return hash((self.line, repr(self)))
+
+
+class RelayCall(_TraceEvent):
     def __init__(self, match):
         self.time = float(match.group('time')) if match.group('time') else None
         self.tid = int(match.group('tid'), 16)
@@ -676,7 +691,7 @@ class RelayCall:
         return '%s.%s(%s)%s' % (self.dll, self.function, ','.join(self.args), tail)
 
 
-class WindowMessage:
+class WindowMessage(_TraceEvent):
     def __init__(self, match):
         self.time = float(match.group('time')) if match.group('time') else None
         self.tid = int(match.group('tid'), 16)
@@ -694,16 +709,19 @@ def parse_trace(text):
     """The traced calls of exported functions (RelayCall, return values filled in)
     and of the program's window procedures (WindowMessage), in trace order."""
     events, pending = [], {}
-    for line in text.splitlines():
+    for number, line in enumerate(text.splitlines()):
         match = _CALL.match(line)
         if match:
             call = RelayCall(match)
+            call.line = number
             events.append(call)
             pending.setdefault(call.tid, []).append(call)
             continue
         match = _WNDPROC.match(line)
         if match:
-            events.append(WindowMessage(match))
+            message = WindowMessage(match)
+            message.line = number
+            events.append(message)
             continue
         match = _RET.match(line)
         if match:

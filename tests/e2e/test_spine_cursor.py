@@ -61,7 +61,7 @@ RUSSIAN_CURSORS = [
 
 class RecognisedLayout(rig.TestCase):
     def test_the_russian_cursor_is_installed_once_while_nothing_changes(self):
-        wine = self.prefix(locale='ru_RU.UTF-8')
+        wine = self.prefix(locale='ru_RU.UTF-8', desktop=True)
         for version, ini, resource, copies in RUSSIAN_CURSORS:
             with self.subTest(version=version or 'default', resource=resource):
                 wine.set_version(version)
@@ -105,7 +105,7 @@ class RecognisedLayout(rig.TestCase):
 class UnrecognisedLayout(rig.TestCase):
     def test_an_unrecognised_layout_restores_the_cursors_on_every_tick(self):
         # Portuguese (Brazil), 0x0416, is none of the sixteen languages.
-        wine = self.prefix(locale='pt_BR.UTF-8')
+        wine = self.prefix(locale='pt_BR.UTF-8', desktop=True)
         self.assertEqual(wine.probe('layout').value('layout'), '0x04160416')
         app = wine.install()
         program = wine.start(app, relay=TRACED)
@@ -123,7 +123,7 @@ class UnrecognisedLayout(rig.TestCase):
 
 class PollDispatch(rig.TestCase):
     def test_a_disabled_indicator_polls_only_when_a_timer_message_comes(self):
-        wine = self.prefix(locale='ru_RU.UTF-8')
+        wine = self.prefix(locale='ru_RU.UTF-8', desktop=True)
         app = wine.install()
         app.write_ini('Flags=2\nHotKeyModifier=0\nHotKeyKey=123\nLangFile=\n')
         program = wine.start(app, relay=TRACED)

@@ -17,7 +17,7 @@ UNTOUCHED = [
 
 class SecondInstance(rig.TestCase):
     def test_a_second_instance_exits_with_1_and_leaves_the_first_alone(self):
-        wine = self.prefix()
+        wine = self.prefix(desktop=True)
         app = wine.install()
         # Settings of the running (default) version, not the defaults: a
         # second instance that went on would load and rewrite them.
@@ -51,7 +51,7 @@ class SecondInstance(rig.TestCase):
 
 class EndSession(rig.TestCase):
     def test_the_end_of_the_session_ends_the_program_and_saves(self):
-        wine = self.prefix()
+        wine = self.prefix(desktop=True)
         for wparam, lparam in [(1, 0), (1, 0x40000001)]:
             with self.subTest(wparam=wparam, lparam='0x%08x' % lparam):
                 app = wine.install('C:\\EndSession-%x' % lparam)
@@ -65,7 +65,7 @@ class EndSession(rig.TestCase):
                                  'file after the end of the session:\n%s' % app.ini_text())
 
     def test_a_cancelled_session_end_or_a_log_off_changes_nothing(self):
-        wine = self.prefix()
+        wine = self.prefix(desktop=True)
         app = wine.install()
         program = wine.start(app)
         for wparam, lparam in [(0, 0), (1, rig.ENDSESSION_LOGOFF), (0, rig.ENDSESSION_LOGOFF), (1, 0xC0000001)]:

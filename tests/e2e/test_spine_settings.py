@@ -30,7 +30,7 @@ def folder_for(version):
 
 class FirstRun(rig.TestCase):
     def test_defaults_are_written_at_exit_in_the_running_versions_section(self):
-        wine = self.prefix()
+        wine = self.prefix(desktop=True)
         for version, section in SECTIONS:
             with self.subTest(version=version or 'default', section=section):
                 wine.set_version(version)
@@ -44,7 +44,7 @@ class FirstRun(rig.TestCase):
                     self.assertNotIn('[', app.ini_text(), 'the empty section name has no header')
 
     def test_start_with_windows_is_turned_on_only_on_the_first_run(self):
-        wine = self.prefix()
+        wine = self.prefix(desktop=True)
         for folder in (rig.DEFAULT_FOLDER, rig.SPACED_FOLDER):
             with self.subTest(folder=folder):
                 wine.delete_reg(RUN_KEY, RUN_VALUE)
@@ -79,7 +79,7 @@ OTHER_VERSION_FILES = [
 
 class OtherVersionsSection(rig.TestCase):
     def test_a_file_of_another_version_gives_the_defaults_and_keeps_that_section(self):
-        wine = self.prefix()
+        wine = self.prefix(desktop=True)
         for version, section, text, other in OTHER_VERSION_FILES:
             with self.subTest(version=version or 'default', other=other):
                 wine.set_version(version)
