@@ -57,6 +57,8 @@ rig.Display: name (':N'), width, height, screenshot(path), xdotool(*args) -> std
 rig.Prefix
   path, drive_c           unix paths of the prefix and of its C: drive
   locale                  default LC_ALL of Wine processes started from now on
+  encoding                the codec of that locale's ANSI code page ('cp1251' for ru_RU):
+                          for unquote() of probe texts and for ini_text()/write_ini()
   set_version(v)          HKCU\\Software\\Wine\\AppDefaults\\OruQuelt.exe "Version":
                           win95 win98 winme nt40 win2k winxp win2003 vista win7 win10,
                           or None for Wine's default (Windows 7). The probe and every
@@ -130,13 +132,25 @@ rig.WindowMessage: tid, time, proc, hwnd, message (name or hex text), wparam, lp
 rig.ProbeResult: rc, stdout, lines, words(first) -> list of [words...] of lines
   starting with that word, value(first) -> the rest of the first such line (str or
   None), number(first) -> int of its first word, handle() -> the hwnd line's value
-rig.Background: process, lines (so far), wait_line(first, timeout=20) -> the line's
-  remaining text, stop()
+rig.Background: process, lines (the output so far), wait_line(first, timeout=20) ->
+  the rest of the first line starting with that word, stop()
 rig.unquote(text, encoding='cp1252'): the probe's quoted text back to str
+rig.ansi_code_page(locale): 'cp1251' for 'ru_RU.UTF-8', 'cp1252' for the default
 rig.wait_until(condition, timeout=10, interval=0.2): polls condition() until it is
   true or the time is up, and returns its last value
 rig.require_locale(name): RigError unless `locale -a` has it (every Wine start checks)
 rig.message constants WM_*, IDM_*, MAIN_CLASS, INSTANCE_MUTEX
+
+Measured Wine behaviour the rig's users should know:
+- Without a desktop (desktop=False) Wine's shell takes 2 s to delete the tray
+  icon, so every exit of the program lasts 2 s longer; tests that start and
+  end the program often run faster with desktop=True.
+- Key presses from xdotool reach Wine (and trigger global hot keys) only when a
+  Wine window has the focus, as on the desktop of desktop=True.
+- Output of Wine processes goes to files, never pipes: Wine's helpers inherit
+  the descriptors and keep a pipe open for seconds after a command has ended.
+- The probe runs in the prefix's default locale; give probe(locale=...) the
+  program's locale when it reads texts, so that both use the same code page.
 
 The template prefix (WINEARCH=win32, crash dialog off, Mono/Gecko/menu builder
 off) is made by `python3 rig.py --template`, once per build tree and Wine
@@ -320,6 +334,19 @@ def probe_exe():
     if not path or not os.path.isfile(path):
         raise RigError('ORU_PROBE must name oru_probe.exe (got %r)' % path)
     return path
+
+
+_ANSI_CODE_PAGES = {
+    'ru': 'cp1251', 'uk': 'cp1251', 'be': 'cp1251', 'bg': 'cp1251', 'he': 'cp1255', 'el': 'cp1253',
+    'pl': 'cp1250', 'hu': 'cp1250', 'ro': 'cp1250', 'cs': 'cp1250', 'lv': 'cp1257', 'et': 'cp1257',
+    'ja': 'cp932', 'hi': 'utf-8',
+}
+
+
+def ansi_code_page(locale):
+    """The Python codec of the ANSI code page Wine uses for a locale ('ru_RU.UTF-8' -> 'cp1251')."""
+    language = (locale or DEFAULT_LOCALE).split('_')[0].split('.')[0].lower()
+    return _ANSI_CODE_PAGES.get(language, 'cp1252')
 
 
 _known_locales = None
@@ -594,7 +621,7 @@ class Background:
     def __init__(self, process, output):
         self.process = process
         self._output = output
-        self.lines = []
+        self._lines = []
 
     def _read(self):
         try:
@@ -603,14 +630,18 @@ class Background:
         except OSError:
             return
         complete = data[:data.rfind(b'\n') + 1]
-        self.lines = [line.decode('latin-1').rstrip('\r') for line in complete.split(b'\n') if line.strip()]
+        self._lines = [line.decode('latin-1').rstrip('\r') for line in complete.split(b'\n') if line.strip()]
+
+    @property
+    def lines(self):
+        self._read()
+        return list(self._lines)
 
     def wait_line(self, first, timeout=20):
         """Waits for a line starting with the word FIRST; returns the rest of it."""
         deadline = time.monotonic() + timeout
         while True:
             ended = self.process.poll() is not None
-            self._read()
             for line in self.lines:
                 if line.split(' ', 1)[0] == first:
                     return line.split(' ', 1)[1] if ' ' in line else ''
@@ -623,7 +654,6 @@ class Background:
 
     def stop(self):
         _stop(self.process)
-        self._read()
 
 
 # ---- relay traces --------------------------------------------------------------------
@@ -798,7 +828,12 @@ class Program:
         self.post(WM_COMMAND, command_id, 0)
 
     def close(self, timeout=30):
-        self.post(WM_CLOSE)
+        if self.running:
+            try:
+                self.post(WM_CLOSE)
+            except ProbeError:
+                if self.running:
+                    raise
         return self.wait_exit(timeout)
 
     def kill(self):
@@ -921,6 +956,11 @@ class Prefix:
                          '%dx%d' % (display.width, display.height))
 
     # -- running Wine
+
+    @property
+    def encoding(self):
+        """The codec of the ANSI code page of the prefix's default locale."""
+        return ansi_code_page(self.locale)
 
     def env(self, locale=None, debug='-all'):
         require_locale(locale or self.locale)
