@@ -15,6 +15,8 @@ import rig
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
 IDCANCEL = 2
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+# The picture goes into the test's artifacts; with ORU_DOCS_SCREENSHOTS=1 also
+# into docs/ for the README.
 SCREENSHOT = os.path.join(SOURCE, 'docs', 'about.png')
 TITLE = 'About Oru Quelt'
 _OPENED = re.compile(r'Call shell32\.ShellExecuteA\(([0-9a-f]+),[0-9a-f]+ "open",[0-9a-f]+ "([^"]*)",'
@@ -147,19 +149,27 @@ class AboutDialog(rig.TestCase):
 
     def save_screenshot(self, wine, dialog):
         shot = self.screenshot('about-full')
+        target = os.path.join(self.artifacts, os.path.basename(SCREENSHOT))
         boxes = [self.rect(wine, dialog)]
         for window in wine.windows():
             if window['class'] == 'tooltips_class32' and window['visible']:
                 boxes.append(self.rect(wine, '0x%x' % window['hwnd']))
         if shutil.which('convert') is None:
-            shutil.copyfile(shot, SCREENSHOT)
+            shutil.copyfile(shot, target)
+            self.publish(target)
             return
         margin = 12
         left, top = max(min(b[0] for b in boxes) - margin, 0), max(min(b[1] for b in boxes) - margin, 0)
         right = min(max(b[2] for b in boxes) + margin, self.display.width)
         bottom = min(max(b[3] for b in boxes) + margin, self.display.height)
         subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (right - left, bottom - top, left, top),
-                        '+repage', SCREENSHOT], check=True, timeout=30)
+                        '+repage', target], check=True, timeout=30)
+        self.publish(target)
+
+    @staticmethod
+    def publish(picture):
+        if os.environ.get('ORU_DOCS_SCREENSHOTS') == '1':
+            shutil.copyfile(picture, SCREENSHOT)
 
 
 if __name__ == '__main__':

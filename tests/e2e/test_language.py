@@ -22,6 +22,8 @@ LOCALE = 'ru_RU.UTF-8'
 VK_RETURN, VK_ESCAPE, VK_RIGHT, VK_DOWN = 0x0D, 0x1B, 0x27, 0x28
 LANGUAGE_POPUP_DOWNS = 6   # Down presses from the closed selection to "Language"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
+# The picture goes into the test's artifacts; with ORU_DOCS_SCREENSHOTS=1 also
+# into docs/ for the README.
 SCREENSHOT = os.path.join(SOURCE, 'docs', 'tray-menu-translated.png')
 
 
@@ -245,16 +247,24 @@ class LanguageMenu(rig.TestCase):
 
     def save_screenshot(self, wine):
         shot = self.screenshot('tray-menu-translated-full')
+        target = os.path.join(self.artifacts, os.path.basename(SCREENSHOT))
         box = self.menu_rectangle(wine)
         if box is None or shutil.which('convert') is None:
-            shutil.copyfile(shot, SCREENSHOT)
+            shutil.copyfile(shot, target)
+            self.publish(target)
             return
         margin = 12
         left, top = max(box[0] - margin, 0), max(box[1] - margin, 0)
         right = min(box[2] + margin, self.display.width)
         bottom = min(box[3] + margin, self.display.height)
         subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (right - left, bottom - top, left, top),
-                       '+repage', SCREENSHOT], check=True, timeout=30)
+                       '+repage', target], check=True, timeout=30)
+        self.publish(target)
+
+    @staticmethod
+    def publish(picture):
+        if os.environ.get('ORU_DOCS_SCREENSHOTS') == '1':
+            shutil.copyfile(picture, SCREENSHOT)
 
 
 if __name__ == '__main__':
