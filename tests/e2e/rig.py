@@ -9,6 +9,10 @@ from there: finds its window, sends and posts messages, reads dialog texts,
 holds hot keys. Standard library only.
 
 Environment (ctest sets it; see tests/e2e/CMakeLists.txt):
+  ORU_BUILD        a build tree: stands for the three below when they are not
+                   set (BUILD/stage, BUILD/tests/e2e/oru_probe.exe, BUILD/e2e), so
+                   `ORU_BUILD=/work/build-x python3 tests/e2e/test_X.py` runs a file
+                   by hand after `ctest -R e2e_setup` has staged that tree
   ORU_STAGE        the installed tree: OruQuelt.exe and the language files
   ORU_PROBE        oru_probe.exe
   ORU_E2E_SCRATCH  scratch folder in the build tree: template/ (the template
@@ -160,7 +164,6 @@ and TestCase makes it too when a test file is run by hand.
 import argparse
 import atexit
 import ctypes
-import errno
 import fcntl
 import itertools
 import os
@@ -169,7 +172,6 @@ import select
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -314,8 +316,13 @@ def _clean_environment():
 
 # ---- places -------------------------------------------------------------------
 
+def _from_build(*parts):
+    build = os.environ.get('ORU_BUILD')
+    return os.path.join(build, *parts) if build else None
+
+
 def scratch_dir():
-    path = os.environ.get('ORU_E2E_SCRATCH')
+    path = os.environ.get('ORU_E2E_SCRATCH') or _from_build('e2e')
     if not path:
         path = os.path.join(tempfile.gettempdir(), 'oru-e2e-%d' % os.getuid())
     os.makedirs(path, exist_ok=True)
@@ -323,14 +330,14 @@ def scratch_dir():
 
 
 def stage_dir():
-    path = os.environ.get('ORU_STAGE')
+    path = os.environ.get('ORU_STAGE') or _from_build('stage')
     if not path or not os.path.isfile(os.path.join(path, EXE_NAME)):
         raise RigError('ORU_STAGE must name the installed tree holding %s (got %r)' % (EXE_NAME, path))
     return path
 
 
 def probe_exe():
-    path = os.environ.get('ORU_PROBE')
+    path = os.environ.get('ORU_PROBE') or _from_build('tests', 'e2e', 'oru_probe.exe')
     if not path or not os.path.isfile(path):
         raise RigError('ORU_PROBE must name oru_probe.exe (got %r)' % path)
     return path
