@@ -50,8 +50,11 @@ class FirstRun(rig.TestCase):
                 wine.delete_reg(RUN_KEY, RUN_VALUE)
                 app = wine.install(folder)
                 program = wine.start(app)
-                self.assertEqual(wine.reg_query(RUN_KEY, RUN_VALUE), app.exe,
-                                 'the first run names the program file, as it is, under the Run key')
+                # A path with a blank is stored in quotes, so that the shell cannot
+                # start a program at a shorter beginning of it.
+                expected = '"%s"' % app.exe if ' ' in app.exe else app.exe
+                self.assertEqual(wine.reg_query(RUN_KEY, RUN_VALUE), expected,
+                                 'the first run names the program file under the Run key')
                 self.assertEqual(program.close(), 0)
 
                 # The user turns it off; the next run has a settings file and leaves it off.
