@@ -24,9 +24,8 @@ static_assert(sizeof(TOOLINFOA) >= TOOL_RECORD_SIZE, "TOOLINFOA holds the 44-byt
 
 // "http://" and a caption of up to 260 characters fit without cutting, so a
 // long translated link caption opens exactly the address it shows.
-#define SCHEME "http://"
 #define CAPTION_CAPACITY MAX_PATH
-#define ADDRESS_CAPACITY (sizeof(SCHEME) - 1 + CAPTION_CAPACITY + 1)
+#define ADDRESS_CAPACITY (sizeof(WEB_SCHEME) - 1 + CAPTION_CAPACITY + 1)
 
 #define SC_DRAG_MOVE 0xF012
 
@@ -125,9 +124,7 @@ bool ClickLink(HWND dialog, int linkId)
     GetWindowTextA(link, caption, CAPTION_CAPACITY);
 
     char address[ADDRESS_CAPACITY];
-    memset(address, 0, sizeof(address));
-    strcpy(address, SCHEME);
-    strcat(address, caption);
+    ComposeWebAddress(caption, address, sizeof(address));
     OpenWebAddress(dialog, address);
     return true;
 }

@@ -6,16 +6,18 @@
 #include "res/resource.h"
 #include "text/text_lookup.h"
 
-#define WEB_SCHEME "http://"
-
-void ComposeWebAddress(const char *text, char *address)
+void ComposeWebAddress(const char *text, char *address, size_t size)
 {
-    const size_t scheme = sizeof(WEB_SCHEME) - 1;
-    size_t length = strlen(text);
-    if (length > MAX_PATH - scheme)
-        length = MAX_PATH - scheme;
-    memset(address, 0, MAX_PATH + 1);
+    if (size == 0)
+        return;
+    memset(address, 0, size);
+    size_t scheme = sizeof(WEB_SCHEME) - 1;
+    if (scheme > size - 1)
+        scheme = size - 1;
     memcpy(address, WEB_SCHEME, scheme);
+    size_t length = strlen(text);
+    if (length > size - 1 - scheme)
+        length = size - 1 - scheme;
     memcpy(address + scheme, text, length);
 }
 
@@ -30,6 +32,6 @@ void OpenWebSite(HWND owner)
     char address[MAX_PATH + 1];
     memset(site, 0, sizeof(site));
     TextLookup(IDS_SITE, site, sizeof(site));
-    ComposeWebAddress(site, address);
+    ComposeWebAddress(site, address, sizeof(address));
     OpenWebAddress(owner, address);
 }

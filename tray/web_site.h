@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
-// "http://" followed by text, into a buffer of MAX_PATH + 1 characters (cut).
-void ComposeWebAddress(const char *text, char *address);
+#define WEB_SCHEME "http://"
+
+// "http://" followed by text, into a buffer of size characters (size counts
+// the terminator): zero-filled first, the text cut to what fits.
+void ComposeWebAddress(const char *text, char *address, size_t size);
 
 // Opens an address maximised, with owner as the shell's owner window.
 void OpenWebAddress(HWND owner, const char *address);

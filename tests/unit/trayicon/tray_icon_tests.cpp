@@ -358,19 +358,32 @@ TEST_F(TrayIconTest, CallbackEvents)
 TEST_F(TrayIconTest, WebAddresses)
 {
     const std::string long300(300, 'w');
-    const struct { std::string text, address; } cases[] = {
-        { "", "http://" },
-        { "example.org", "http://example.org" },
-        { long300, "http://" + long300.substr(0, 253) },   // cut to 260 characters
+    // The web site's buffer of 261 characters, the About links' of 268, and
+    // buffers too small for the scheme itself.
+    const struct { std::string text; size_t size; std::string address; } cases[] = {
+        { "", MAX_PATH + 1, "http://" },
+        { "example.org", MAX_PATH + 1, "http://example.org" },
+        { long300, MAX_PATH + 1, "http://" + long300.substr(0, 253) },   // cut to 260 characters
+        { long300, 268, "http://" + long300.substr(0, 260) },            // cut to 267 characters
+        { "example.org", 8, "http://" },
+        { "example.org", 5, "http" },
+        { "example.org", 1, "" },
     };
     for (const auto &c : cases) {
-        char address[MAX_PATH + 1];
+        char address[300];
         memset(address, 'X', sizeof(address));
-        ComposeWebAddress(c.text.c_str(), address);
-        EXPECT_EQ(c.address, std::string(address)) << "address of " << c.text.size() << " characters";
-        for (size_t i = c.address.size(); i <= MAX_PATH; i++)
+        ComposeWebAddress(c.text.c_str(), address, c.size);
+        std::string what = "address of " + std::to_string(c.text.size()) + " characters in " +
+                           std::to_string(c.size);
+        EXPECT_EQ(c.address, std::string(address, strnlen(address, c.size))) << what;
+        for (size_t i = c.address.size(); i < c.size; i++)
             if (address[i] != '\0') {
-                ADD_FAILURE() << "character " << i << " after the address is not zero";
+                ADD_FAILURE() << what << ": character " << i << " after the address is not zero";
+                break;
+            }
+        for (size_t i = c.size; i < sizeof(address); i++)
+            if (address[i] != 'X') {
+                ADD_FAILURE() << what << ": character " << i << " beyond the buffer was written";
                 break;
             }
     }
