@@ -22,14 +22,23 @@ static SetSystemCursorFunction FindSetSystemCursor()
 
 // NT takes over (and later destroys) the handle it is given, so it gets a
 // copy and the kept cursor stays usable; the 9x line gets the cursor itself.
+// A copy the system refused is still ours, and is destroyed at once: the
+// install is retried at every change of window, and each refusal would
+// otherwise leave one cursor behind.
 bool SetIBeamCursor(HCURSOR cursor)
 {
     SetSystemCursorFunction setSystemCursor = FindSetSystemCursor();
     if (setSystemCursor == NULL)
         return false;
-    if (IsNtPlatform())
-        cursor = Sys.CopyIcon(cursor);
-    return setSystemCursor(cursor, OCR_IBEAM) != FALSE;
+    HCURSOR copy = NULL;
+    if (IsNtPlatform()) {
+        copy = Sys.CopyIcon(cursor);
+        cursor = copy;
+    }
+    bool accepted = setSystemCursor(cursor, OCR_IBEAM) != FALSE;
+    if (!accepted && copy != NULL)
+        DestroyCursor(copy);
+    return accepted;
 }
 
 // Reloads every system cursor from the user's scheme; nothing is written to

@@ -83,6 +83,40 @@ TEST_F(SystemCursorTest, ReportsWhatTheSystemAnswered)
     EXPECT_TRUE(SetIBeamCursor(kept));
 }
 
+// A refused copy stays the program's: it must not pile up, one per change of
+// window. An accepted copy belongs to the system and the kept cursor is never
+// destroyed.
+TEST_F(SystemCursorTest, RefusedCopyIsDestroyed)
+{
+    const struct { const char *what; DWORD platform; BOOL answer; bool handedAlive; } cases[] = {
+        { "NT, refused",  VER_PLATFORM_WIN32_NT,      FALSE, false },
+        { "NT, accepted", VER_PLATFORM_WIN32_NT,      TRUE,  true },
+        { "9x, refused",  VER_PLATFORM_WIN32_WINDOWS, FALSE, true },
+    };
+    HCURSOR kept = FlagCursor(2);
+    ASSERT_TRUE(kept != NULL);
+    for (const auto &c : cases) {
+        World.platform = c.platform;
+        World.setSystemCursorResult = c.answer;
+        World.installed.clear();
+
+        EXPECT_EQ(c.answer != FALSE, SetIBeamCursor(kept)) << c.what;
+
+        ASSERT_EQ(1u, World.installed.size()) << c.what;
+        ICONINFO info;
+        memset(&info, 0, sizeof(info));
+        bool alive = GetIconInfo(World.installed[0], &info) != FALSE;
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        EXPECT_EQ(c.handedAlive, alive) << c.what << ": the handle given to SetSystemCursor "
+                                        << (alive ? "still exists" : "was destroyed");
+        memset(&info, 0, sizeof(info));
+        EXPECT_TRUE(GetIconInfo(kept, &info)) << c.what << ": the kept cursor was destroyed";
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+    }
+}
+
 TEST_F(SystemCursorTest, RestoreReloadsTheCursorScheme)
 {
     const struct { BOOL answer; bool restored; } cases[] = {
