@@ -136,6 +136,9 @@ int RunProgram(HINSTANCE instance)
         CloseHandle(other);
         return 1;
     }
+    // The instance check is the open attempt alone: a mutex that cannot be
+    // created leaves this run unguarded, and closing its null handle at the
+    // end does nothing.
     HANDLE mutex = CreateMutexA(NULL, TRUE, INSTANCE_MUTEX_NAME);
 
     ModuleInstance = instance;
@@ -144,9 +147,19 @@ int RunProgram(HINSTANCE instance)
     if (settings->LangFile[0] != '\0')
         SetActiveLanguagePath(settings->LangFile);
 
+    // A class that cannot be registered shows in the window's creation. The
+    // program cannot run without its window: the loop would wait for ever for
+    // a quit that nothing can post, holding the mutex so that no later start
+    // could run either. So the run ends here, gives the mutex back and, as a
+    // run that did nothing, touches neither cursors nor settings; its exit
+    // code is that of a run that did not start.
     RegisterMainWindowClass();
-    CreateMainWindow();
+    if (CreateMainWindow() == NULL) {
+        CloseHandle(mutex);
+        return 1;
+    }
 
+    // A retrieval error (-1) ends the loop as the quit message does.
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0) > 0) {
         TranslateMessage(&msg);
