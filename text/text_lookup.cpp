@@ -27,7 +27,7 @@ void TextLookup(UINT stringId, char *buffer, int bufferSize)
         return;
     memset(buffer, 0, (size_t)bufferSize);
 
-    char key[10];
+    char key[NUMBER_KEY_SIZE];
     memset(key, 0, sizeof(key));
     wsprintfA(key, "%u", stringId);
 

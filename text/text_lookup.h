@@ -6,6 +6,10 @@
 
 #define LANGUAGE_VALUE_LIMIT MAX_PATH
 
+// A key that is a number ("%u"): the ten digits of a 32-bit value and the
+// terminator.
+#define NUMBER_KEY_SIZE 11
+
 // Full path of the active language file; empty for the built-in texts.
 extern char ActiveLanguagePath[MAX_PATH + 1];
 

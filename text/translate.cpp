@@ -50,7 +50,7 @@ void TranslateMenu(HMENU menu, const char *section)
 // whose identifier is 0 is passed over.
 void TranslateDialog(HWND dialog, const char *section)
 {
-    char key[10];
+    char key[NUMBER_KEY_SIZE];
     char value[MAX_PATH + 1];
     for (HWND child = GetWindow(dialog, GW_CHILD); Sys.IsWindow(child);
          child = GetWindow(child, GW_HWNDNEXT)) {

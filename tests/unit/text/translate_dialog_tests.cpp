@@ -184,6 +184,30 @@ TEST_F(TranslateDialogTest, ChildrenAndCaptionFromLanguageFile)
     EXPECT_EQ("Titel", WindowText(dialog));
 }
 
+// A child made in code may carry any 32-bit identifier; its key has ten digits.
+TEST_F(TranslateDialogTest, ChildWithTenDigitIdentifier)
+{
+    TemplateBuilder dialogTemplate("Own dialog", { { 100, STATIC_ATOM, "hundred" } });
+    dialog = CreateDialogIndirectParamA(ModuleInstance, dialogTemplate.Get(), NULL, PlainDialogProc, 0);
+    ASSERT_TRUE(dialog != NULL);
+    const UINT ids[] = { 4000000000u, 4294967294u };
+    for (UINT id : ids)
+        ASSERT_TRUE(CreateWindowExA(0, "STATIC", "wide", WS_CHILD, 0, 0, 10, 10, dialog,
+                                    (HMENU)(UINT_PTR)id, ModuleInstance, NULL) != NULL);
+    WatchChildren(dialog);
+    ASSERT_EQ(3u, WatchedChildren.size());
+
+    ActiveLanguage active(folder.Write("wide.lng",
+        "[Options]\r\n100=Hundert\r\n4000000000=Breit\r\n4294967294=Breiter\r\nCAPTION=Titel\r\n"));
+    TranslateDialog(dialog, "Options");
+
+    const char *const expected[] = { "Hundert", "Breit", "Breiter" };
+    for (size_t i = 0; i < WatchedChildren.size(); i++)
+        EXPECT_EQ(expected[i], Joined(WatchedChildren[i].texts))
+            << "texts sent to child " << i << " (id " << (UINT)GetDlgCtrlID(WatchedChildren[i].window) << ")";
+    EXPECT_EQ("Titel", WindowText(dialog));
+}
+
 TEST_F(TranslateDialogTest, NothingChangesWithoutLanguageFile)
 {
     TemplateBuilder dialogTemplate("Own dialog", OwnControls);
