@@ -60,6 +60,8 @@ TEST_F(TextLookupTest, BuiltInSupportTextIsLongerThanAnyLanguageValue)
 {
     std::string text = Lookup(IDS_SUPPORT_TEXT, 780);
     EXPECT_GT(text.size(), 259u) << "the built-in support text is not limited to 259 characters";
+    EXPECT_EQ(742u, text.size()) << "length of the built-in support message";
+    EXPECT_NE(std::string::npos, text.find("\n\n")) << "the support message has no paragraphs";
 }
 
 TEST_F(TextLookupTest, LanguageFileValuesAndFallbacks)
