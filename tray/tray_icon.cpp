@@ -146,6 +146,13 @@ bool RemoveBalloon(HWND window)
     return ShowBalloon(NULL, window, NULL);
 }
 
+void ReturnFocusToTray(HWND window)
+{
+    NOTIFYICONDATAA record;
+    PrepareRecord(&record, NOTIFY_SIZE_BALLOON, window);
+    Sys.Shell_NotifyIconA(NIM_SETFOCUS, &record);
+}
+
 UINT TaskbarCreatedMessage()
 {
     if (!TaskbarCreatedRegistered) {

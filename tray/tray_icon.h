@@ -21,6 +21,9 @@ HICON DisabledIcon();
 bool ShowBalloon(const char *text, HWND window, const char *title);
 bool RemoveBalloon(HWND window);
 UINT TaskbarCreatedMessage();
+
+// Hands the keyboard focus back to the notification area (after the menu).
+void ReturnFocusToTray(HWND window);
 LRESULT HandleTrayCallback(HWND window, WPARAM iconId, LPARAM event);
 
 // Composes the tray tip for a state and a platform major version into a

@@ -93,18 +93,6 @@ LRESULT HandleInitMenuPopup(HWND window, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-// Hands the keyboard focus back to the notification area.
-static void ReturnFocusToTray(HWND window)
-{
-    NOTIFYICONDATAA data;
-    memset(&data, 0, sizeof(data));
-    data.cbSize = NOTIFY_SIZE_BALLOON;
-    data.hWnd = window;
-    data.uID = TRAY_ICON_ID;
-    data.uFlags = 0;
-    Sys.Shell_NotifyIconA(NIM_SETFOCUS, &data);
-}
-
 // The menu is loaded afresh for each right click, so it starts with no marks;
 // the popups are brought up to date by WM_INITMENUPOPUP while it is tracked,
 // and the chosen item arrives as WM_COMMAND.
