@@ -164,8 +164,13 @@ bool AddLinkTool(HWND toolTip, int linkId, UINT stringId)
     return SendMessageA(toolTip, TTM_ADDTOOLA, 0, (LPARAM)&tool) != 0;
 }
 
+// The tooltip class belongs to comctl32, which registers it when it is
+// loaded. InitCommonControls, which every comctl32 version exports, makes
+// sure of that here, so the dialog does not depend on another part of the
+// program having brought the library in first.
 void CreateLinkToolTips(HWND dialog)
 {
+    InitCommonControls();
     AboutToolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, NULL, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    dialog, NULL, ModuleInstance, NULL);
