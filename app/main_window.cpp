@@ -48,10 +48,10 @@ static void ShowStartupBalloon(HWND window)
     memset(title, 0, sizeof(title));
     TextLookup(IDS_BALLOON, text, MAX_PATH);
     TextLookup(IDS_SITE, title, MAX_PATH);
-    size_t used = strlen(text);
-    if (used < MAX_PATH - 1) {
-        text[used++] = ' ';
-        strncat(text, title, MAX_PATH - used);
+    // The blank goes in only when some of the host name fits after it.
+    if (strlen(text) < MAX_PATH - 1) {
+        AppendCut(text, sizeof(text), " ");
+        AppendCut(text, sizeof(text), title);
     }
     ShowBalloon(text, window, title);
 }

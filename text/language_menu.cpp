@@ -96,16 +96,6 @@ static void LowerCaseAscii(char *text)
         *text = LowerAscii(*text);
 }
 
-// Appends text to a zero-filled buffer of MAX_PATH + 1 characters, cutting at MAX_PATH.
-static void AppendCut(char *buffer, const char *text)
-{
-    size_t used = strlen(buffer);
-    size_t length = strlen(text);
-    if (length > MAX_PATH - used)
-        length = MAX_PATH - used;
-    memcpy(buffer + used, text, length);
-}
-
 // ProgramDirectory followed by name, in a zero-filled buffer of MAX_PATH + 1.
 static void ProgramFilePath(const char *name, char *path)
 {
@@ -113,8 +103,8 @@ static void ProgramFilePath(const char *name, char *path)
     memset(directory, 0, sizeof(directory));
     ProgramDirectory(directory);
     memset(path, 0, MAX_PATH + 1);
-    AppendCut(path, directory);
-    AppendCut(path, name);
+    AppendCut(path, MAX_PATH + 1, directory);
+    AppendCut(path, MAX_PATH + 1, name);
 }
 
 static void SearchLanguageFiles()
@@ -149,8 +139,8 @@ static void CurrentFileName(char *name)
     memset(fileName, 0, sizeof(fileName));
     memset(extension, 0, sizeof(extension));
     _splitpath(langFile, drive, directory, fileName, extension);
-    AppendCut(name, fileName);
-    AppendCut(name, extension);
+    AppendCut(name, MAX_PATH + 1, fileName);
+    AppendCut(name, MAX_PATH + 1, extension);
     LowerCaseAscii(name);
 }
 

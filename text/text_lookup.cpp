@@ -39,6 +39,20 @@ void TextLookup(UINT stringId, char *buffer, int bufferSize)
     LoadStringA(ModuleInstance, stringId, buffer, bufferSize);
 }
 
+void AppendCut(char *buffer, size_t size, const char *text)
+{
+    if (size == 0)
+        return;
+    size_t used = strlen(buffer);
+    if (used >= size - 1)
+        return;
+    size_t length = strlen(text);
+    if (length > size - 1 - used)
+        length = size - 1 - used;
+    memcpy(buffer + used, text, length);
+    buffer[used + length] = '\0';
+}
+
 // A path that cannot be read up to its terminator leaves the active file as it was.
 void SetActiveLanguagePath(const char *path)
 {

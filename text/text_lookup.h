@@ -17,4 +17,8 @@ int ReadLanguageValue(const char *section, const char *key, char *buffer, int li
 void TextLookup(UINT stringId, char *buffer, int bufferSize);
 void SetActiveLanguagePath(const char *path);
 
+// Appends text to the terminated text already in buffer, a buffer of size
+// characters (size counts the terminator), cut to the room that is left.
+void AppendCut(char *buffer, size_t size, const char *text);
+
 #endif

@@ -60,22 +60,12 @@ static void PrepareRecord(NOTIFYICONDATAA *record, DWORD size, HWND window)
     record->uID = TRAY_ICON_ID;
 }
 
-// Copies at most size - 1 characters of source and a terminator.
-static void CopyCut(char *target, const char *source, size_t size)
-{
-    size_t length = strlen(source);
-    if (length > size - 1)
-        length = size - 1;
-    memcpy(target, source, length);
-    target[length] = '\0';
-}
-
 bool SetTrayIcon(HWND window, bool present)
 {
     NOTIFYICONDATAA record;
     PrepareRecord(&record, NOTIFY_SIZE_TIP, window);
     if (present) {
-        CopyCut(record.szTip, TIP_PREFIX, sizeof(record.szTip));
+        AppendCut(record.szTip, sizeof(record.szTip), TIP_PREFIX);
         record.hIcon = EnabledIcon();
         record.uCallbackMessage = WM_TRAY_CALLBACK;
         record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -90,23 +80,19 @@ bool SetTrayIcon(HWND window, bool present)
 // before), and the site's host name; cut to 127 characters.
 void ComposeTrayTip(bool enabled, DWORD majorVersion, char *tip)
 {
-    char whole[sizeof(TIP_PREFIX) + 2 * TIP_PART_SIZE];
     char part[TIP_PART_SIZE];
-    memset(whole, 0, sizeof(whole));
-    strcpy(whole, TIP_PREFIX);
+    memset(tip, 0, TIP_TEXT_SIZE);
+    AppendCut(tip, TIP_TEXT_SIZE, TIP_PREFIX);
 
     memset(part, 0, sizeof(part));
     TextLookup(enabled ? IDS_ENABLED : IDS_DISABLED, part, sizeof(part));
-    strcat(whole, part);
+    AppendCut(tip, TIP_TEXT_SIZE, part);
 
-    strcat(whole, majorVersion >= 5 ? "\n" : " ");
+    AppendCut(tip, TIP_TEXT_SIZE, majorVersion >= 5 ? "\n" : " ");
 
     memset(part, 0, sizeof(part));
     TextLookup(IDS_SITE, part, sizeof(part));
-    strcat(whole, part);
-
-    memset(tip, 0, TIP_TEXT_SIZE);
-    CopyCut(tip, whole, TIP_TEXT_SIZE);
+    AppendCut(tip, TIP_TEXT_SIZE, part);
 }
 
 void UpdateTrayTip(HWND window, bool enabled)
@@ -133,9 +119,9 @@ bool ShowBalloon(const char *text, HWND window, const char *title)
     if (text == NULL)
         return true;
 
-    CopyCut(record.szInfo, text, BALLOON_TEXT_SIZE);
+    AppendCut(record.szInfo, BALLOON_TEXT_SIZE, text);
     if (title != NULL)
-        CopyCut(record.szInfoTitle, title, BALLOON_TITLE_SIZE);
+        AppendCut(record.szInfoTitle, BALLOON_TITLE_SIZE, title);
     record.dwInfoFlags = NIIF_INFO;
     record.uTimeout = 0;
     return Sys.Shell_NotifyIconA(NIM_MODIFY, &record) != FALSE;

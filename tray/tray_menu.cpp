@@ -48,16 +48,8 @@ bool SetMenuItemRadioCheck(bool checked, UINT commandId, HMENU menu)
 // whatever room is left, possibly none.
 void AppendKeyColumn(char *text, const char *keyText)
 {
-    size_t used = strlen(text);
-    if (used >= ENABLE_TEXT_LIMIT)
-        return;
-    text[used++] = '\t';
-    size_t room = ENABLE_TEXT_LIMIT - used;
-    size_t length = strlen(keyText);
-    if (length > room)
-        length = room;
-    memcpy(text + used, keyText, length);
-    text[used + length] = '\0';
+    AppendCut(text, ENABLE_TEXT_LIMIT + 1, "\t");
+    AppendCut(text, ENABLE_TEXT_LIMIT + 1, keyText);
 }
 
 // "Disable" while the indicator is on, "Enable" while it is off, and the hot

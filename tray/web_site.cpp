@@ -11,14 +11,8 @@ void ComposeWebAddress(const char *text, char *address, size_t size)
     if (size == 0)
         return;
     memset(address, 0, size);
-    size_t scheme = sizeof(WEB_SCHEME) - 1;
-    if (scheme > size - 1)
-        scheme = size - 1;
-    memcpy(address, WEB_SCHEME, scheme);
-    size_t length = strlen(text);
-    if (length > size - 1 - scheme)
-        length = size - 1 - scheme;
-    memcpy(address + scheme, text, length);
+    AppendCut(address, size, WEB_SCHEME);
+    AppendCut(address, size, text);
 }
 
 void OpenWebAddress(HWND owner, const char *address)

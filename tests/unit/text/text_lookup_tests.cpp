@@ -179,3 +179,38 @@ TEST_F(TextLookupTest, SetActiveLanguagePath)
 }
 
 } // namespace
+
+namespace {
+
+// The fixed buffers' one way of adding a text: what fits, and a terminator
+// inside the buffer; nothing beyond it is touched.
+TEST(AppendCut, AppendsWhatFits)
+{
+    const struct { const char *before; size_t size; const char *text; const char *after; } cases[] = {
+        { "", 10, "abc", "abc" },
+        { "ab", 10, "cdef", "abcdef" },
+        { "ab", 6, "cdef", "abcde" },       // cut to 5 characters
+        { "abcde", 6, "f", "abcde" },       // full already
+        { "abcdef", 6, "g", "abcdef" },     // more than full (size is a lie): left alone
+        { "", 1, "a", "" },
+        { "ab", 10, "", "ab" },
+    };
+    for (const auto &c : cases) {
+        char buffer[16];
+        memset(buffer, 'X', sizeof(buffer));
+        strcpy(buffer, c.before);
+        AppendCut(buffer, c.size, c.text);
+        EXPECT_EQ(std::string(c.after), std::string(buffer))
+            << "\"" << c.before << "\" + \"" << c.text << "\" in " << c.size;
+        size_t untouched = strlen(c.before) + 1 > c.size ? strlen(c.before) + 1 : c.size;
+        for (size_t i = untouched; i < sizeof(buffer); i++)
+            if (buffer[i] != 'X') {
+                ADD_FAILURE() << "\"" << c.before << "\" + \"" << c.text << "\" in " << c.size
+                              << ": byte " << i << " beyond the buffer was written";
+                break;
+            }
+    }
+    AppendCut(NULL, 0, "a");   // no room at all: nothing is touched
+}
+
+}  // namespace
