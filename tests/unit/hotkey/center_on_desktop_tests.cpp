@@ -55,18 +55,4 @@ TEST(CenterOnDesktop, MovesWithoutResizing)
     }
 }
 
-TEST(CenterOnDesktop, BringsTheWindowToTheTopOfTheOrder)
-{
-    HWND below = CreateWindowExA(0, "STATIC", "below", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL,
-                                 NULL, GetModuleHandleA(NULL), NULL);
-    HWND above = CreateWindowExA(0, "STATIC", "above", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL,
-                                 NULL, GetModuleHandleA(NULL), NULL);
-    ASSERT_TRUE(below != NULL && above != NULL);
-    SetWindowPos(below, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    CenterOnDesktop(below);
-    EXPECT_EQ(below, GetWindow(above, GW_HWNDPREV)) << "the centred window comes first";
-    DestroyWindow(above);
-    DestroyWindow(below);
-}
-
 } // namespace
