@@ -129,6 +129,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
+// A mutex that could not be created has no handle to close.
+static void ReleaseInstanceMutex(HANDLE mutex)
+{
+    if (mutex != NULL)
+        CloseHandle(mutex);
+}
+
 int RunProgram(HINSTANCE instance)
 {
     HANDLE other = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, INSTANCE_MUTEX_NAME);
@@ -137,8 +144,7 @@ int RunProgram(HINSTANCE instance)
         return 1;
     }
     // The instance check is the open attempt alone: a mutex that cannot be
-    // created leaves this run unguarded, and closing its null handle at the
-    // end does nothing.
+    // created leaves this run unguarded.
     HANDLE mutex = CreateMutexA(NULL, TRUE, INSTANCE_MUTEX_NAME);
 
     ModuleInstance = instance;
@@ -155,7 +161,7 @@ int RunProgram(HINSTANCE instance)
     // code is that of a run that did not start.
     RegisterMainWindowClass();
     if (CreateMainWindow() == NULL) {
-        CloseHandle(mutex);
+        ReleaseInstanceMutex(mutex);
         return 1;
     }
 
@@ -168,6 +174,6 @@ int RunProgram(HINSTANCE instance)
 
     RestoreSystemCursors();
     SaveSettings(settings);
-    CloseHandle(mutex);
+    ReleaseInstanceMutex(mutex);
     return 0;
 }
