@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/system_calls.h"
 #include "dialogs/center_on_desktop.h"
+#include "dialogs/common_controls.h"
 #include "res/resource.h"
 #include "text/text_lookup.h"
 #include "text/translate.h"
@@ -164,13 +165,12 @@ bool AddLinkTool(HWND toolTip, int linkId, UINT stringId)
     return SendMessageA(toolTip, TTM_ADDTOOLA, 0, (LPARAM)&tool) != 0;
 }
 
-// The tooltip class belongs to comctl32, which registers it when it is
-// loaded. InitCommonControls, which every comctl32 version exports, makes
-// sure of that here, so the dialog does not depend on another part of the
-// program having brought the library in first.
+// The tooltip class belongs to comctl32, which the program loads only when
+// a dialog first needs it; this makes sure of it here, so the dialog does not
+// depend on another part of the program having brought the library in first.
 void CreateLinkToolTips(HWND dialog)
 {
-    InitCommonControls();
+    LoadCommonControls(ICC_BAR_CLASSES);
     AboutToolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, NULL, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    dialog, NULL, ModuleInstance, NULL);

@@ -5,33 +5,16 @@
 #include "app/main_window.h"
 #include "app/system_calls.h"
 #include "dialogs/center_on_desktop.h"
+#include "dialogs/common_controls.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/translate.h"
 #include "tray/hotkey.h"
 
-typedef BOOL (WINAPI *InitCommonControlsExProc)(const INITCOMMONCONTROLSEX *classes);
-
-// The comctl32 of the first Windows 95 release has no InitCommonControlsEx,
-// so it is looked up here; InitCommonControls, which every version has,
-// registers the hot key class there. Importing it also keeps comctl32 loaded
-// for as long as the program runs.
+// The hot key control ("msctls_hotkey32") is a common control.
 void InitHotKeyControlClass()
 {
-    HMODULE comctl = GetModuleHandleA("comctl32.dll");
-    if (comctl == NULL)
-        comctl = LoadLibraryA("comctl32.dll");
-    InitCommonControlsExProc initEx = NULL;
-    if (comctl != NULL)
-        initEx = (InitCommonControlsExProc)(void *)Sys.GetProcAddress(comctl, "InitCommonControlsEx");
-    if (initEx != NULL) {
-        INITCOMMONCONTROLSEX classes;
-        classes.dwSize = sizeof(classes);
-        classes.dwICC = ICC_HOTKEY_CLASS;
-        if (initEx(&classes))
-            return;
-    }
-    InitCommonControls();
+    LoadCommonControls(ICC_HOTKEY_CLASS);
 }
 
 UINT ControlModifiersFromHotKey(LONG modifiers)
