@@ -84,7 +84,10 @@ static LRESULT OnDestroy(HWND window)
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == TaskbarCreatedMessage() && IconPresent) {
+    // A registration that failed gives 0, which must not turn WM_NULL into
+    // "TaskbarCreated".
+    UINT taskbarCreated = TaskbarCreatedMessage();
+    if (taskbarCreated != 0 && message == taskbarCreated && IconPresent) {
         SetTrayIcon(window, true);
         UpdateTrayTip(window, IsEnabled(GetSettings()));
     }

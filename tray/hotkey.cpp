@@ -10,20 +10,6 @@ bool HotKeyRegistered;
 
 static char KeyName[KEY_NAME_SIZE];
 
-// Appends text to target, a buffer of size characters, cutting it to fit.
-static void AppendText(char *target, size_t size, const char *text)
-{
-    if (size == 0)
-        return;
-    size_t used = strlen(target);
-    size_t room = size - 1 - used;
-    size_t length = strlen(text);
-    if (length > room)
-        length = room;
-    memcpy(target + used, text, length);
-    target[used + length] = '\0';
-}
-
 bool IsExtendedKey(UINT virtualKey)
 {
     switch (virtualKey) {
@@ -76,18 +62,18 @@ void HotKeyText(char *target, size_t size, LONG key, LONG modifiers)
     if (key == 0 && modifiers == 0)
         return;
     if (modifiers & MOD_CONTROL) {
-        AppendText(target, size, KeyNameText(VK_CONTROL, false));
-        AppendText(target, size, "+");
+        AppendCut(target, size, KeyNameText(VK_CONTROL, false));
+        AppendCut(target, size, "+");
     }
     if (modifiers & MOD_SHIFT) {
-        AppendText(target, size, KeyNameText(VK_SHIFT, false));
-        AppendText(target, size, "+");
+        AppendCut(target, size, KeyNameText(VK_SHIFT, false));
+        AppendCut(target, size, "+");
     }
     if (modifiers & MOD_ALT) {
-        AppendText(target, size, KeyNameText(VK_MENU, false));
-        AppendText(target, size, "+");
+        AppendCut(target, size, KeyNameText(VK_MENU, false));
+        AppendCut(target, size, "+");
     }
-    AppendText(target, size, KeyNameText((UINT)key, IsExtendedKey((UINT)key)));
+    AppendCut(target, size, KeyNameText((UINT)key, IsExtendedKey((UINT)key)));
 }
 
 // The template may come from a language file, so it is never handed to a
@@ -110,7 +96,7 @@ void FormatHotKeyMessage(const char *format, const char *keyText, char *message,
             ++p;
         } else if (p[0] == '%' && p[1] == 's' && !keyPlaced) {
             keyPlaced = true;
-            AppendText(message, size, keyText);
+            AppendCut(message, size, keyText);
             used = strlen(message);
             ++p;
         } else {
