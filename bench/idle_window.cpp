@@ -1,18 +1,16 @@
 // The smallest resident program to compare memory with: one hidden window
 // and a message loop, nothing else. Built a second time with
-// IDLE_WITH_SHELL_DLLS, it also loads the shell and common-controls DLLs
-// that the tray icon and the dialogs need, without using them.
+// IDLE_WITH_SHELL_DLLS, it also loads the shell DLL that the tray icon
+// needs, without using it.
 #include <windows.h>
 
 #ifdef IDLE_WITH_SHELL_DLLS
-#include <commctrl.h>
 #include <shellapi.h>
 
-// Never true; keeps the imports so that the loader maps both DLLs.
+// Never true; keeps the import so that the loader maps the DLL.
 static void ReferenceShellDlls()
 {
     if (GetTickCount() == 0xFFFFFFFF) {
-        InitCommonControls();
         Shell_NotifyIconA(NIM_DELETE, NULL);
     }
 }
