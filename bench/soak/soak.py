@@ -18,7 +18,9 @@ Runs, each in a fresh program folder of that prefix:
                 tick installs a cursor: the NT path (a fresh CopyIcon per install)
   install-9x    the same as Windows 98 sees it: the kept handle itself each time
 and, for each, a minimal program (the driver's "mimic") that makes the same
-system calls in a loop, to show what the platform itself does with them.
+system calls in a loop, to show what the platform itself does with them; for
+install-nt once more with each copy destroyed after the install, which is what
+Windows NT does with the handle SetSystemCursor is given (Wine's stub keeps it).
 
 Figures: VmRSS of the Wine process (from /proc), GetGuiResources (GDI and USER
 objects), GetProcessHandleCount, the kernel handles the process owns in the
@@ -321,6 +323,12 @@ def main():
             rows.append(mimic_run(rig, driver, name + ' (minimal)', locale, version, path, count,
                                   rig.install(name)))
             print(rows[-1].line(), flush=True)
+            if name == 'install-nt':
+                # The same, with each copy destroyed after the install as
+                # Windows NT destroys the handle SetSystemCursor is given.
+                rows.append(mimic_run(rig, driver, name + ' (minimal, copy destroyed)', locale, version,
+                                      'install-destroyed', count, rig.install(name)))
+                print(rows[-1].line(), flush=True)
     finally:
         rig.close()
     print()

@@ -19,7 +19,9 @@
  *                                   prints "done" and its figures, waits for
  *                                   another line and ends; the install path
  *                                   installs cursors 102 and 104 of EXE in
- *                                   turn (the system I-beam without EXE)
+ *                                   turn (the system I-beam without EXE);
+ *                                   install-destroyed also destroys each copy
+ *                                   after the install, as Windows NT does
  *
  * Figures print as "figures pid P gdi G user U handles H kernel K windows W":
  * G and U from GetGuiResources, H from GetProcessHandleCount (a figure the
@@ -233,7 +235,7 @@ static void MimicTick(const char *path, HCURSOR *kept, long tick)
     GetKeyboardLayout(thread);
     if (strcmp(path, "unrecognised") == 0) {
         SystemParametersInfoA(SPI_SETCURSORS, 0, NULL, 0);
-    } else if (strcmp(path, "install") == 0) {
+    } else if (strcmp(path, "install") == 0 || strcmp(path, "install-destroyed") == 0) {
         OSVERSIONINFOA version;
         SetSystemCursorFunction setSystemCursor = (SetSystemCursorFunction)(void (*)(void))
             GetProcAddress(GetModuleHandleA("user32.dll"), "SetSystemCursor");
@@ -244,6 +246,9 @@ static void MimicTick(const char *path, HCURSOR *kept, long tick)
             cursor = CopyIcon(cursor);
         if (setSystemCursor != NULL)
             setSystemCursor(cursor, OCR_IBEAM);
+        /* What Windows NT does with the handle it is given. */
+        if (cursor != kept[tick & 1] && strcmp(path, "install-destroyed") == 0)
+            DestroyCursor(cursor);
     }
 }
 
