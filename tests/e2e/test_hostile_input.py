@@ -99,14 +99,18 @@ def long_path(folder, length, name='x.lng'):
 class Case:
     """One hostile input.
 
-    ini(folder) gives the settings file's bytes (None: no file; DIRECTORY: a
-    directory of that name); lang(folder) gives {file name: bytes} written
-    beside the program; lang_path(folder) the LangFile value, written into the
-    program's section when the ini builder asks for it (LANG_FILE mark).
-    texts: where the texts come from ('builtin', 'file', 'either').
+    ini(folder, lang_path) gives the settings file's bytes (None: no file;
+    DIRECTORY: a directory of that name), folder being the program's Windows
+    folder and lang_path the case's LangFile value, lang_path(folder); lang is
+    {file name: bytes} of language files, written beside the program or, for
+    the file LangFile names, where it names it.
+    texts: where the texts come from: 'builtin', 'file' (those of GOOD_LANG),
+    or 'either' where Windows and Wine may read the file differently.
     enabled: whether the indicator must be on (None: as the saved Flags say).
-    saved: the keys of the program's section after the exit (ANY_INT for any
-    32-bit decimal), None where nothing can be written.
+    saved: the keys of the program's section after the exit: a text, ANY_INT
+    for any 32-bit decimal, '=path' for the case's LangFile unchanged, '=N'
+    for the first N characters of the original value; NOTHING where no file
+    can be written.
     keep: the sections that must keep their keys.
     tip, menu: exact expectations that override the ones the text source gives;
     balloon: the (text, title) the startup balloon must show.
@@ -136,7 +140,6 @@ class Case:
 
 
 DIRECTORY = 'directory'
-LANG_FILE = '\x01LANGFILE\x01'   # replaced by the case's LangFile value
 
 
 def with_lang(body_values, name='WindowsXP'):
@@ -155,7 +158,6 @@ def long_value_tip(text):
 
 
 VALUE_100K = 'A' * 102400
-LANG_AT = 'C:\\hostile\\lang-at-limit'
 
 CASES = [
     # ---- settings files
@@ -514,9 +516,8 @@ class Slot:
     def __init__(self, artifacts, index, control):
         self.display = rig.Display('640x480')
         self.prefix = rig.Prefix(self.display, artifacts=os.path.join(artifacts, 'slot%d' % index))
-        self.version = None
-        self.prefix.set_version('winxp')
         self.version = 'winxp'
+        self.prefix.set_version(self.version)
         self.prefix.probe_background('sleep', 3600000)
         self.control = None
         if control:
