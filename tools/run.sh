@@ -25,7 +25,13 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
   echo "No display: running on the virtual display $DISPLAY (screenshot: DISPLAY=$DISPLAY import -window root shot.png)"
 fi
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 echo "Starting Oru Quelt; end it with Exit in its tray menu (or Ctrl+C)."
 cd "$here/build/stage"
