@@ -22,6 +22,8 @@ Environment (ctest sets it; see tests/e2e/CMakeLists.txt):
                    earlier, fails the running test and cleans up
   ORU_E2E_KEEP=1   keep each test's prefix after the test, for a look by hand
                    (its wineserver is still stopped)
+  ORU_DOCS_SCREENSHOTS=1  cropped_screenshot() also copies its picture into docs/
+                   for the README
 
 A test file:
 
@@ -40,6 +42,10 @@ A test file:
 
 Run it as `python3 tests/e2e/test_X.py` (unittest arguments work: -k NAME, -v).
 
+Readers of traces that several test files share live beside the rig:
+wine_trace.py (Wine's debugstr texts, relay string arguments, the popups that
++menu draws) and indicator_trace.py (poll ticks, cursor loads, cursor restores).
+
 API (everything times out; nothing started by the rig outlives the test):
 
 rig.TestCase (a unittest.TestCase)
@@ -55,6 +61,12 @@ rig.TestCase (a unittest.TestCase)
                           ("shell") filling the display.
   self.artifacts          this test's folder for traces and screenshots (kept)
   self.screenshot(name)   the display's picture into artifacts/NAME.png; returns the path
+  self.cropped_screenshot(name, boxes, margin=12)
+                          the display's picture cut to the union of boxes ([left, top,
+                          right, bottom] on the screen) and a margin around it, into
+                          artifacts/NAME.png (the whole one stays as NAME-full.png);
+                          uncut when boxes is empty or ImageMagick's convert is
+                          missing. ORU_DOCS_SCREENSHOTS=1 copies it to docs/NAME.png.
 
 rig.Display: name (':N'), width, height, screenshot(path), xdotool(*args) -> stdout
 
@@ -95,6 +107,10 @@ rig.Prefix
   wine(args, timeout=60, locale=None, check=True) -> subprocess.CompletedProcess:
                           any Wine command in the prefix (['reg', 'query', ...])
   windows()               -> list of dicts (hwnd, pid, tid, visible, class, title)
+  rect(target)            -> [left, top, right, bottom] of a window (a probe target:
+                          'dialog:About Oru Quelt', '0x1007e') on the screen
+  visible_rects(class_name, pid=None) -> rect() of every visible window of that class
+                          ('#32768'), of the process pid only when it is given
   message_number(name)    RegisterWindowMessageA(name) as seen in the prefix
   close()                 stops its processes (by id), `wineserver -k`, removes it
 
@@ -143,7 +159,11 @@ rig.ansi_code_page(locale): 'cp1251' for 'ru_RU.UTF-8', 'cp1252' for the default
 rig.wait_until(condition, timeout=10, interval=0.2): polls condition() until it is
   true or the time is up, and returns its last value
 rig.require_locale(name): RigError unless `locale -a` has it (every Wine start checks)
-rig.message constants WM_*, IDM_*, MAIN_CLASS, INSTANCE_MUTEX
+rig.resource_text(name): a quoted #define of res/resource.h ('ORU_SITE_HOST')
+rig.run_command(install): the Run value that names this install's program: its path,
+  in quotes when the path holds a blank
+rig.message constants WM_*, IDM_*, MAIN_CLASS, INSTANCE_MUTEX; RUN_KEY, RUN_VALUE (the
+  program's value under the per-user Run key)
 
 Measured Wine behaviour the rig's users should know:
 - Without a desktop (desktop=False) Wine's shell takes 2 s to delete the tray
@@ -182,6 +202,8 @@ DEFAULT_FOLDER = 'C:\\OruQuelt'
 SPACED_FOLDER = 'C:\\Program Files\\Oru Quelt'
 EXE_NAME = 'OruQuelt.exe'
 INI_NAME = 'OruQuelt.ini'
+RUN_KEY = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'
+RUN_VALUE = 'Oru Quelt'
 WINDOWS_VERSIONS = ('win95', 'win98', 'winme', 'nt40', 'win2k', 'winxp', 'win2003', 'vista', 'win7', 'win10')
 
 WM_NULL = 0x0000
@@ -223,6 +245,8 @@ IDM_LANG_FIRST = 40012
 DEFAULT_LOCALE = 'C.UTF-8'
 DLL_OVERRIDES = 'mscoree,mshtml=;winemenubuilder.exe=d'
 HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_DIR = os.path.normpath(os.path.join(HERE, '..', '..'))
+DOCS_DIR = os.path.join(SOURCE_DIR, 'docs')
 
 
 class RigError(Exception):
@@ -772,6 +796,18 @@ def parse_trace(text):
     return events
 
 
+def resource_text(name):
+    """A quoted #define of res/resource.h (ORU_SITE_HOST, ...)."""
+    with open(os.path.join(SOURCE_DIR, 'res', 'resource.h')) as f:
+        return re.search(r'#define\s+%s\s+"([^"]*)"' % name, f.read()).group(1)
+
+
+def run_command(install):
+    """The Run value naming this install's program. A path with a blank is in
+    quotes, so that the shell cannot start a program at a shorter beginning of it."""
+    return '"%s"' % install.exe if ' ' in install.exe else install.exe
+
+
 def wait_until(condition, timeout=10, interval=0.2):
     """Calls condition() until it gives a true value or the time is up; returns its last value."""
     deadline = time.monotonic() + timeout
@@ -1018,6 +1054,13 @@ class Prefix:
                            'title': unquote(fields['title'])})
         return result
 
+    def rect(self, target):
+        return [int(n) for n in self.probe('info', target).value('rect').split()[:4]]
+
+    def visible_rects(self, class_name, pid=None):
+        return [self.rect('0x%x' % window['hwnd']) for window in self.windows()
+                if window['class'] == class_name and window['visible'] and pid in (None, window['pid'])]
+
     def message_number(self, name):
         return self.probe('message', name).number('message')
 
@@ -1174,6 +1217,22 @@ class TestCase(unittest.TestCase):
 
     def screenshot(self, name):
         return self.display.screenshot(os.path.join(self.artifacts, name + '.png'))
+
+    def cropped_screenshot(self, name, boxes, margin=12):
+        shot = self.screenshot(name + '-full')
+        target = os.path.join(self.artifacts, name + '.png')
+        if not boxes or shutil.which('convert') is None:
+            shutil.copyfile(shot, target)
+        else:
+            left = max(min(box[0] for box in boxes) - margin, 0)
+            top = max(min(box[1] for box in boxes) - margin, 0)
+            right = min(max(box[2] for box in boxes) + margin, self.display.width)
+            bottom = min(max(box[3] for box in boxes) + margin, self.display.height)
+            subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (right - left, bottom - top, left, top),
+                            '+repage', target], check=True, timeout=30)
+        if os.environ.get('ORU_DOCS_SCREENSHOTS') == '1':
+            shutil.copyfile(target, os.path.join(DOCS_DIR, name + '.png'))
+        return target
 
 
 def _cleanup_all():

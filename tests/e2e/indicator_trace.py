@@ -1,0 +1,58 @@
+"""The indicator's work as the relay trace of the running program shows it:
+the poll timer's ticks, the cursor resources it loads and the restores of the
+system cursors. The program must be started with these functions traced
+(relay=...): user32.LoadImageA for loads, user32.SystemParametersInfoA for
+restores; the ticks are the traced calls of its window procedure."""
+import rig
+
+OCR_IBEAM = 0x7F01
+SPI_SETCURSORS = 0x57
+# The resource numbers of the indicator's cursors (flags and letter tags).
+CURSOR_RESOURCES = set(range(101, 105)) | set(range(114, 128)) | set(range(129, 143))
+
+
+def is_poll_tick(event, program):
+    """Whether a trace event is a poll timer tick of the program's main window."""
+    return isinstance(event, rig.WindowMessage) and event.message == 'WM_TIMER' and \
+        event.wparam == rig.TIMER_POLL and event.hwnd == program.hwnd
+
+
+def poll_ticks(program):
+    """The poll timer ticks the main window has had so far (WindowMessage)."""
+    return [m for m in program.window_messages('WM_TIMER') if is_poll_tick(m, program)]
+
+
+def cursor_loads(program):
+    """The LoadImageA calls (RelayCall) that loaded one of the cursor resources."""
+    return [c for c in program.relay('user32.LoadImageA') if c.number(1) in CURSOR_RESOURCES]
+
+
+def loaded_resources(program):
+    """The resource numbers of cursor_loads(), in order."""
+    return [c.number(1) for c in cursor_loads(program)]
+
+
+def is_restore(call):
+    """Whether a traced call puts the system cursors back (SPI_SETCURSORS)."""
+    return call.function == 'SystemParametersInfoA' and call.number(0) == SPI_SETCURSORS
+
+
+def restores(program):
+    """The SystemParametersInfoA(SPI_SETCURSORS) calls (RelayCall)."""
+    return [c for c in program.relay('user32.SystemParametersInfoA') if c.number(0) == SPI_SETCURSORS]
+
+
+def calls_per_tick(program, wanted):
+    """For every poll tick that has ended (another tick followed it), how many
+    traced calls WANTED (a predicate on RelayCall) ran from its start to the
+    next tick; from one reading of the trace."""
+    counts, current = [], None
+    for event in program.events():
+        if isinstance(event, rig.WindowMessage):
+            if is_poll_tick(event, program):
+                if current is not None:
+                    counts.append(current)
+                current = 0
+        elif current is not None and wanted(event):
+            current += 1
+    return counts
