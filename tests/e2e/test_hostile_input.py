@@ -31,13 +31,12 @@ import shutil
 import subprocess
 
 import rig
+from wine_trace import FIELD_BY_SIZE, drawn_popups, relay_string
 
 SITE = 'www.oruquelt.net'
 BALLOON_TEXT_START = 'Please, visit to official web site of Oru Quelt and Oru Pages on'
 TIP_PREFIX = 'Oru Quelt - '
 TIP_ROOM = 127
-RUN_KEY = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'
-RUN_VALUE = 'Oru Quelt'
 VK_ESCAPE, VK_RIGHT, VK_DOWN = 0x1B, 0x27, 0x28
 WM_RBUTTONUP = 0x0205
 BM_CLICK = 0x00F5
@@ -325,58 +324,6 @@ def build_control():
 
 # ---- reading what the program did --------------------------------------------------------------
 
-_STRING_ARG = re.compile(r'^[0-9a-f]+ "(?P<text>(?:[^"\\]|\\.)*)"$')
-_POPUP_HEAD = re.compile(r'draw_popup_menu hmenu (\S+) Style')
-_ITEM = re.compile(r'draw_menu_item \{ (.*?)\s*\}\s*$')
-_ITEM_TEXT = re.compile(r'Text=L"((?:[^"\\]|\\.)*)"')
-
-
-def ansi_trace_text(text):
-    r"""A debugstr_a text ("a\nb", "\xfc") back to str (code page 1252)."""
-    out, i = bytearray(), 0
-    while i < len(text):
-        c = text[i]
-        if c == '\\' and i + 1 < len(text):
-            n = text[i + 1]
-            if n == 'x':
-                out.append(int(text[i + 2:i + 4], 16))
-                i += 4
-                continue
-            out += {'n': b'\n', 't': b'\t', 'r': b'\r'}.get(n, n.encode('latin-1'))
-            i += 2
-            continue
-        out += c.encode('latin-1')
-        i += 1
-    return out.decode('cp1252', 'replace')
-
-
-def wide_trace_text(text):
-    r"""A debugstr_w text ("Hot Keys\2026", "a\tb") back to str."""
-    out, i = [], 0
-    while i < len(text):
-        c = text[i]
-        if c == '\\' and i + 1 < len(text):
-            n = text[i + 1]
-            if n in 'nrt':
-                out.append({'n': '\n', 'r': '\r', 't': '\t'}[n])
-                i += 2
-                continue
-            if re.match(r'[0-9a-fA-F]{4}', text[i + 1:i + 5]):
-                out.append(chr(int(text[i + 1:i + 5], 16)))
-                i += 5
-                continue
-            out.append(n)
-            i += 2
-            continue
-        out.append(c)
-        i += 1
-    return ''.join(out)
-
-
-# shell32 converts each text of the record into a buffer of the field's size.
-FIELD_BY_SIZE = {0x80: 'tip', 0x100: 'info', 0x40: 'title'}
-
-
 def notify_texts(events, field):
     """The texts of one record field ('tip', 'info', 'title') that shell32
     converted inside Shell_NotifyIconA calls, in order."""
@@ -388,50 +335,10 @@ def notify_texts(events, field):
             inside.add(event.tid)
         elif event.function == 'MultiByteToWideChar' and event.tid in inside and \
                 FIELD_BY_SIZE.get(event.number(5)) == field:
-            match = _STRING_ARG.match(event.args[2])
-            if match:
-                result.append(ansi_trace_text(match.group('text')))
+            text = relay_string(event.args[2])
+            if text is not None:
+                result.append(text)
     return result
-
-
-class DrawnItem:
-    def __init__(self, fields):
-        text = _ITEM_TEXT.search(fields)
-        self.text = wide_trace_text(text.group(1)) if text else ''
-        head = fields[:text.start()] if text else fields
-        values = dict(part.split('=', 1) for part in head.split(', ') if '=' in part)
-        self.id = int(values.get('ID', '0'), 16)
-        self.popup = 'pop' in values.get('fType', '')
-        self.states = set(re.split(r'[+,| ]+', values.get('State', ''))) - {''}
-
-    def __repr__(self):
-        return '<%x %r %s>' % (self.id, self.text, sorted(self.states))
-
-
-def drawn_popups(trace):
-    """The first complete drawing of each popup, in the order they were drawn:
-    [[DrawnItem, ...], ...]. A drawing ends where an item is drawn again (the
-    selection moving) or another popup starts."""
-    drawings, seen_menus, items, current = [], set(), None, None
-    for line in trace.splitlines():
-        head = _POPUP_HEAD.search(line)
-        if head:
-            current = head.group(1)
-            if current in seen_menus:
-                items = None
-            else:
-                seen_menus.add(current)
-                items = []
-                drawings.append(items)
-            continue
-        item = _ITEM.search(line)
-        if item and items is not None:
-            drawn = DrawnItem(item.group(1))
-            if drawn.id != 0 and any(drawn.id == other.id for other in items):
-                items = None
-                continue
-            items.append(drawn)
-    return drawings
 
 
 def menu_texts(items):
@@ -577,11 +484,11 @@ def run_case(case, slot):
         app = prefix.install('C:\\hostile\\' + case.name)
         seen.lang_path = prepare(case, app)
         seen.original = app.ini_bytes() if case.ini not in (None, DIRECTORY) else None
-        prefix.delete_reg(RUN_KEY, RUN_VALUE)
+        prefix.delete_reg(rig.RUN_KEY, rig.RUN_VALUE)
         if case.run_value:
             kind, data = case.run_value
-            prefix.set_reg(RUN_KEY, RUN_VALUE, data(app.exe), kind)
-            seen.run_before = prefix.reg_query(RUN_KEY, RUN_VALUE)
+            prefix.set_reg(rig.RUN_KEY, rig.RUN_VALUE, data(app.exe), kind)
+            seen.run_before = prefix.reg_query(rig.RUN_KEY, rig.RUN_VALUE)
 
         # Without +menu where Wine's menu tracing would fail (see Case.drawn).
         channels = ('menu',) if case.drawn else ()
@@ -599,7 +506,7 @@ def run_case(case, slot):
         result = prefix.probe(*drive, timeout=60, check=False)
         ticks = result.words('result')
         seen.tick_after_menu = int(ticks[-1][0]) if len(ticks) == 2 else 'no answer: %r' % result.lines
-        seen.run_after = prefix.reg_query(RUN_KEY, RUN_VALUE)
+        seen.run_after = prefix.reg_query(rig.RUN_KEY, rig.RUN_VALUE)
         program.command(rig.IDM_EXIT)
         seen.exit_code = program.wait_exit(30)
 

@@ -12,118 +12,15 @@ of a program whose tray menu is still open).
 """
 import os
 import re
-import shutil
-import subprocess
 import time
 
 import rig
+from wine_trace import ansi_text, drawn_popups
 
 LOCALE = 'ru_RU.UTF-8'
 VK_RETURN, VK_ESCAPE, VK_RIGHT, VK_DOWN = 0x0D, 0x1B, 0x27, 0x28
 LANGUAGE_POPUP_DOWNS = 6   # Down presses from the closed selection to "Language"
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-# The picture goes into the test's artifacts; with ORU_DOCS_SCREENSHOTS=1 also
-# into docs/ for the README.
-SCREENSHOT = os.path.join(SOURCE, 'docs', 'tray-menu-translated.png')
-
-
-def resource_text(name):
-    """A quoted #define of res/resource.h (ORU_SITE_HOST, ...)."""
-    with open(os.path.join(SOURCE, 'res', 'resource.h')) as f:
-        return re.search(r'#define\s+%s\s+"([^"]*)"' % name, f.read()).group(1)
-
-_HEADER = re.compile(r'draw_popup_menu hmenu (0x[0-9a-f]+|[0-9A-F]{8}) Style')
-_ITEM = re.compile(r'draw_menu_item \{ (.*?)\s*\}\s*$')
-_TEXT = re.compile(r'Text=L"((?:[^"\\]|\\.)*)"')
 _TIP = re.compile(r'MultiByteToWideChar\([^"]*"(Oru Quelt - (?:[^"\\]|\\.)*)"')
-
-
-def wine_wide_text(text):
-    r"""A debugstr_w text ("\0420\0443", "a\tb") back to str."""
-    out, i = [], 0
-    while i < len(text):
-        c = text[i]
-        if c == '\\' and i + 1 < len(text):
-            n = text[i + 1]
-            if n in 'nrt':
-                out.append({'n': '\n', 'r': '\r', 't': '\t'}[n])
-                i += 2
-                continue
-            m = re.match(r'[0-9a-fA-F]{4}', text[i + 1:])
-            if m:
-                out.append(chr(int(m.group(0), 16)))
-                i += 5
-                continue
-            out.append(n)
-            i += 2
-            continue
-        out.append(c)
-        i += 1
-    return ''.join(out)
-
-
-def wine_ansi_text(text, encoding='cp1251'):
-    r"""A debugstr_a text ("\xc2\xfb", "a\nb") back to str."""
-    out, i = bytearray(), 0
-    while i < len(text):
-        c = text[i]
-        if c == '\\' and i + 1 < len(text):
-            n = text[i + 1]
-            if n == 'x':
-                out.append(int(text[i + 2:i + 4], 16))
-                i += 4
-                continue
-            out += {'n': b'\n', 'r': b'\r', 't': b'\t'}.get(n, n.encode('latin-1'))
-            i += 2
-            continue
-        out += c.encode('latin-1')
-        i += 1
-    return out.decode(encoding)
-
-
-class DrawnItem:
-    def __init__(self, fields):
-        text = _TEXT.search(fields)
-        self.text = wine_wide_text(text.group(1)) if text else ''
-        head = fields[:text.start()] if text else fields
-        values = dict(part.split('=', 1) for part in head.split(', ') if '=' in part)
-        self.id = int(values.get('ID', '0'), 16)
-        # Wine runs the flag names together ("checkhi": checked, highlighted).
-        self.types = values.get('fType', '')
-        self.states = values.get('State', '')
-
-    @property
-    def marked(self):
-        return 'radio' in self.types and 'check' in self.states
-
-    def __repr__(self):
-        return '<%s %r %s %s>' % (self.id, self.text, self.types, self.states)
-
-
-def drawn_popups(trace):
-    """The latest drawing of each popup, in the order first drawn."""
-    popups, order, current, items = {}, [], None, []
-    for line in trace.splitlines():
-        header = _HEADER.search(line)
-        if header:
-            if current is not None and items:
-                popups[current] = items
-            current, items = int(header.group(1), 16), []
-            if current not in order:
-                order.append(current)
-            continue
-        item = _ITEM.search(line)
-        if item and current is not None:
-            # A change of selection redraws single items without a header.
-            drawn = DrawnItem(item.group(1))
-            same = [i for i, old in enumerate(items) if drawn.id and old.id == drawn.id]
-            if same:
-                items[same[0]] = drawn
-            else:
-                items.append(drawn)
-    if current is not None and items:
-        popups[current] = items
-    return [popups[h] for h in order if h in popups]
 
 
 def language_file_values(path, section):
@@ -181,7 +78,7 @@ class LanguageMenu(rig.TestCase):
         wine.probe('gone', 'menu', 5000)
 
     def tips(self, program):
-        return [wine_ansi_text(m.group(1)) for m in _TIP.finditer(program.trace_text())]
+        return [ansi_text(m.group(1), rig.ansi_code_page(LOCALE)) for m in _TIP.finditer(program.trace_text())]
 
     def test_choosing_a_file_translates_menu_and_tip_and_is_saved(self):
         wine, app, program = self.start_program()
@@ -219,13 +116,14 @@ class LanguageMenu(rig.TestCase):
         russian = [item for item in language if item.id == language[position].id][0]
         self.assertEqual(general['LANGUAGE'], russian.text, 'the current file is named by its LANGUAGE')
         self.assertEqual([russian.id], [item.id for item in language if item.marked], language)
-        self.save_screenshot(wine)
+        # The open menu, cropped, into the artifacts (and docs/ for the README).
+        self.cropped_screenshot('tray-menu-translated', wine.visible_rects('#32768'))
         self.close_menu(wine, 2)
 
         # The tip speaks Russian when it is next rebuilt; Enable also saves the choice.
         self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_ENABLE))
         tip = rig.wait_until(lambda: self.tips(program)[-1:], timeout=10)
-        self.assertEqual('Oru Quelt - %s\n%s' % (strings['3'], resource_text('ORU_SITE_HOST')), tip[0])
+        self.assertEqual('Oru Quelt - %s\n%s' % (strings['3'], rig.resource_text('ORU_SITE_HOST')), tip[0])
         self.assertEqual('C:\\OruQuelt\\russian.lng', dict(app.ini_sections()['WindowsXP'])['LangFile'])
 
         # "English" (taken by the language menu: the command's result is 1) empties it at exit.
@@ -233,38 +131,6 @@ class LanguageMenu(rig.TestCase):
         program.command(rig.IDM_EXIT)
         self.assertEqual(0, program.wait_exit())
         self.assertEqual('', dict(app.ini_sections()['WindowsXP'])['LangFile'])
-
-    def menu_rectangle(self, wine):
-        boxes = []
-        for window in wine.windows():
-            if window['class'] == '#32768' and window['visible']:
-                info = wine.probe('info', '0x%x' % window['hwnd'])
-                boxes.append([int(n) for n in info.value('rect').split()[:4]])
-        if not boxes:
-            return None
-        return (min(b[0] for b in boxes), min(b[1] for b in boxes),
-                max(b[2] for b in boxes), max(b[3] for b in boxes))
-
-    def save_screenshot(self, wine):
-        shot = self.screenshot('tray-menu-translated-full')
-        target = os.path.join(self.artifacts, os.path.basename(SCREENSHOT))
-        box = self.menu_rectangle(wine)
-        if box is None or shutil.which('convert') is None:
-            shutil.copyfile(shot, target)
-            self.publish(target)
-            return
-        margin = 12
-        left, top = max(box[0] - margin, 0), max(box[1] - margin, 0)
-        right = min(box[2] + margin, self.display.width)
-        bottom = min(box[3] + margin, self.display.height)
-        subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (right - left, bottom - top, left, top),
-                       '+repage', target], check=True, timeout=30)
-        self.publish(target)
-
-    @staticmethod
-    def publish(picture):
-        if os.environ.get('ORU_DOCS_SCREENSHOTS') == '1':
-            shutil.copyfile(picture, SCREENSHOT)
 
 
 if __name__ == '__main__':
