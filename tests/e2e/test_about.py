@@ -4,29 +4,16 @@ Wine desktop that fills the X display. The pointer and its buttons are real
 (xdotool moves and presses them); the addresses the dialog opens show in the relay
 trace of ShellExecuteA, which prints its texts.
 """
-import os
 import re
-import shutil
-import subprocess
 import time
 
 import rig
 
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
 IDCANCEL = 2
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
-# The picture goes into the test's artifacts; with ORU_DOCS_SCREENSHOTS=1 also
-# into docs/ for the README.
-SCREENSHOT = os.path.join(SOURCE, 'docs', 'about.png')
 TITLE = 'About Oru Quelt'
 _OPENED = re.compile(r'Call shell32\.ShellExecuteA\(([0-9a-f]+),[0-9a-f]+ "open",[0-9a-f]+ "([^"]*)",'
                      r'00000000,00000000,00000003\)')
-
-
-def resource_text(name):
-    """A quoted #define of res/resource.h (ORU_SITE_HOST, ...)."""
-    with open(os.path.join(SOURCE, 'res', 'resource.h')) as f:
-        return re.search(r'#define\s+%s\s+"([^"]*)"' % name, f.read()).group(1)
 
 
 class AboutDialog(rig.TestCase):
@@ -48,9 +35,6 @@ class AboutDialog(rig.TestCase):
         """{control id: text} of the dialog's children (the two unnamed statics share 65535)."""
         return {int(words[0]): rig.unquote(words[-1]) for words in wine.probe('texts', target).words('control')}
 
-    def rect(self, wine, target):
-        return [int(n) for n in wine.probe('info', target).value('rect').split()[:4]]
-
     def opened(self, program):
         """[(owner hwnd, address)] that the program asked the shell to open, in order."""
         return [(int(m.group(1), 16), m.group(2)) for m in _OPENED.finditer(program.trace_text())]
@@ -66,9 +50,9 @@ class AboutDialog(rig.TestCase):
         self.assertEqual('#32770', rig.unquote(info.value('class')))
         pid = int(info.value('pid'))
         texts = self.controls(wine, dialog)
-        site, forum = resource_text('ORU_SITE_HOST'), resource_text('ORU_FORUM_HOST')
+        site, forum = rig.resource_text('ORU_SITE_HOST'), rig.resource_text('ORU_FORUM_HOST')
         self.assertEqual('Oru Quelt 1.76', texts[1003])
-        self.assertEqual('Release Date: ' + resource_text('ORU_RELEASE_DATE'), texts[1006])
+        self.assertEqual('Release Date: ' + rig.resource_text('ORU_RELEASE_DATE'), texts[1006])
         self.assertEqual((site, forum, 'Click Me!!!'), (texts[1004], texts[1005], texts[1007]))
 
         # The common controls are loaded in the running program: the dialog has its tooltip.
@@ -77,11 +61,13 @@ class AboutDialog(rig.TestCase):
         self.assertFalse(tip['visible'])
 
         # The pointer over the site link shows its tip; off the links it goes.
-        link = self.rect(wine, dialog + '@1004')
+        link = wine.rect(dialog + '@1004')
         self.display.xdotool('mousemove', (link[0] + link[2]) // 2, (link[1] + link[3]) // 2)
         self.assertTrue(rig.wait_until(lambda: self.tooltip(wine, pid)['visible'], timeout=5),
                         'the site link shows no tip')
-        self.save_screenshot(wine, dialog)
+        # The dialog and its tip, cropped, into the artifacts (and docs/ for the
+        # README); the tray's balloon, another tooltip window, stays out.
+        self.cropped_screenshot('about', [wine.rect(dialog)] + wine.visible_rects('tooltips_class32', pid))
 
         # A click on the link opens it.
         self.display.xdotool('click', 1)
@@ -89,19 +75,19 @@ class AboutDialog(rig.TestCase):
         self.assertEqual([('http://' + site)], [address for _, address in opened])
         self.assertEqual(wine.probe('find', dialog).handle(), opened[0][0], 'the dialog owns the shell call')
 
-        version = self.rect(wine, dialog + '@1003')
+        version = wine.rect(dialog + '@1003')
         self.display.xdotool('mousemove', version[0] + 4, version[1] + 4)
         self.assertTrue(rig.wait_until(lambda: not self.tooltip(wine, pid)['visible'], timeout=5),
                         'the tip stays off the links')
 
         # A press elsewhere, the version label included, drags the dialog.
-        before = self.rect(wine, dialog)
+        before = wine.rect(dialog)
         self.display.xdotool('mousedown', 1)
         for _ in range(5):
             self.display.xdotool('mousemove_relative', '--', 8, 6)
             time.sleep(0.1)
         self.display.xdotool('mouseup', 1)
-        after = rig.wait_until(lambda: self.rect(wine, dialog) != before and self.rect(wine, dialog), timeout=5)
+        after = rig.wait_until(lambda: wine.rect(dialog) != before and wine.rect(dialog), timeout=5)
         self.assertEqual([before[0] + 40, before[1] + 30, before[2] + 40, before[3] + 30], after)
         self.assertEqual(1, len(self.opened(program)), 'the drag opened an address')
 
@@ -130,11 +116,11 @@ class AboutDialog(rig.TestCase):
 
         dialog = self.open_about(wine, program, 'Renamed About')
         texts = self.controls(wine, dialog)
-        self.assertEqual('Built: ' + resource_text('ORU_RELEASE_DATE'), texts[1006])
-        self.assertEqual(('example.org/oru', resource_text('ORU_FORUM_HOST'), 'Go!'),
+        self.assertEqual('Built: ' + rig.resource_text('ORU_RELEASE_DATE'), texts[1006])
+        self.assertEqual(('example.org/oru', rig.resource_text('ORU_FORUM_HOST'), 'Go!'),
                          (texts[1004], texts[1005], texts[1007]))
 
-        link = self.rect(wine, dialog + '@1004')
+        link = wine.rect(dialog + '@1004')
         self.display.xdotool('mousemove', link[0] + 3, (link[1] + link[3]) // 2)
         time.sleep(0.3)
         self.display.xdotool('click', 1)
@@ -146,30 +132,6 @@ class AboutDialog(rig.TestCase):
         wine.probe('gone', dialog, 5000)
         program.command(rig.IDM_EXIT)
         self.assertEqual(0, program.wait_exit())
-
-    def save_screenshot(self, wine, dialog):
-        shot = self.screenshot('about-full')
-        target = os.path.join(self.artifacts, os.path.basename(SCREENSHOT))
-        boxes = [self.rect(wine, dialog)]
-        for window in wine.windows():
-            if window['class'] == 'tooltips_class32' and window['visible']:
-                boxes.append(self.rect(wine, '0x%x' % window['hwnd']))
-        if shutil.which('convert') is None:
-            shutil.copyfile(shot, target)
-            self.publish(target)
-            return
-        margin = 12
-        left, top = max(min(b[0] for b in boxes) - margin, 0), max(min(b[1] for b in boxes) - margin, 0)
-        right = min(max(b[2] for b in boxes) + margin, self.display.width)
-        bottom = min(max(b[3] for b in boxes) + margin, self.display.height)
-        subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (right - left, bottom - top, left, top),
-                        '+repage', target], check=True, timeout=30)
-        self.publish(target)
-
-    @staticmethod
-    def publish(picture):
-        if os.environ.get('ORU_DOCS_SCREENSHOTS') == '1':
-            shutil.copyfile(picture, SCREENSHOT)
 
 
 if __name__ == '__main__':
