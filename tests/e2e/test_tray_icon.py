@@ -18,6 +18,7 @@ import re
 import time
 
 import rig
+from wine_trace import FIELD_BY_SIZE, ansi_text
 
 SITE = 'www.oruquelt.net'
 BALLOON_TEXT = 'Please, visit to official web site of Oru Quelt and Oru Pages on ' + SITE
@@ -30,34 +31,12 @@ OPENED_FILE = 'opened.txt'
 # The settings section of each Windows version the tests write a settings file for.
 SECTIONS = {'win98': 'Windows98', 'win2k': 'Windows2000', 'winxp': 'WindowsXP'}
 
-# The conversion's output size in characters names the record field.
-FIELD_BY_SIZE = {0x80: 'tip', 0x100: 'info', 0x40: 'title'}
-
 _CALL_NOTIFY = re.compile(r'^\s*(?P<time>\d+\.\d+):(?:[0-9a-f]{4}:)?[0-9a-f]{4}:Call shell32\.Shell_NotifyIconA'
                           r'\((?P<message>[0-9a-f]+),[0-9a-f]+\)')
 _RET_NOTIFY = re.compile(r'Ret  shell32\.Shell_NotifyIconA\(\) retval=(?P<retval>[0-9a-f]+)')
 _CONVERSION = re.compile(r'Call KERNEL32\.MultiByteToWideChar\([0-9a-f]+,[0-9a-f]+,[0-9a-f]+ '
                          r'"(?P<text>(?:[^"\\]|\\.)*)",[0-9a-f]+,[0-9a-f]+,(?P<size>[0-9a-f]+)\)')
 _SHORT_RECORD = 'Invalid cbSize (152)'
-
-
-def _debug_text(text):
-    r"""A relay trace string ("a\nb", "\xfc") back to str (code page 1252)."""
-    out, i = bytearray(), 0
-    while i < len(text):
-        c = text[i]
-        if c == '\\' and i + 1 < len(text):
-            n = text[i + 1]
-            if n == 'x':
-                out.append(int(text[i + 2:i + 4], 16))
-                i += 4
-                continue
-            out += {'n': b'\n', 't': b'\t', 'r': b'\r'}.get(n, n.encode('latin-1'))
-            i += 2
-            continue
-        out += c.encode('latin-1')
-        i += 1
-    return out.decode('cp1252', 'replace')
 
 
 class NotifyCall:
@@ -96,7 +75,7 @@ def notify_calls(program):
         if match:
             field = FIELD_BY_SIZE.get(int(match.group('size'), 16))
             if field:
-                current.texts[field] = _debug_text(match.group('text'))
+                current.texts[field] = ansi_text(match.group('text'))
             continue
         match = _RET_NOTIFY.search(line)
         if match:

@@ -22,9 +22,9 @@ window (WM_TIMER 10), and then fires the balloon timer (WM_TIMER 11).
 """
 import concurrent.futures
 import os
-import re
 
 import rig
+from wine_trace import FIELD_BY_SIZE, relay_string
 
 SITE = 'www.oruquelt.net'
 TIP_PREFIX = 'Oru Quelt - '
@@ -64,33 +64,6 @@ INSTALLS = 4
 
 # ---- reading the trace --------------------------------------------------------------
 
-# shell32 converts each text of the record into a buffer of the field's size.
-FIELD_BY_SIZE = {0x80: 'tip', 0x100: 'info', 0x40: 'title'}
-_STRING_ARG = re.compile(r'^[0-9a-f]+ "(?P<text>(?:[^"\\]|\\.)*)"$')
-
-
-def trace_string(argument):
-    r"""The text of a relay string argument ('0061ef80 "a\nb"') as str (cp1252)."""
-    match = _STRING_ARG.match(argument)
-    if not match:
-        return None
-    text, out, i = match.group('text'), bytearray(), 0
-    while i < len(text):
-        c = text[i]
-        if c == '\\' and i + 1 < len(text):
-            n = text[i + 1]
-            if n == 'x':
-                out.append(int(text[i + 2:i + 4], 16))
-                i += 4
-                continue
-            out += {'n': b'\n', 't': b'\t', 'r': b'\r'}.get(n, n.encode('latin-1'))
-            i += 2
-            continue
-        out += c.encode('latin-1')
-        i += 1
-    return out.decode('cp1252', 'replace')
-
-
 class NotifyRecord:
     """One Shell_NotifyIconA call: its message and the texts shell32 converted
     inside it, by field."""
@@ -116,7 +89,7 @@ def notify_records(events):
             open_calls[event.tid] = record
         elif event.function == 'MultiByteToWideChar' and event.tid in open_calls:
             field = FIELD_BY_SIZE.get(event.number(5))
-            text = trace_string(event.args[2])
+            text = relay_string(event.args[2])
             if field and text is not None:
                 open_calls[event.tid].texts[field] = text
     return records
