@@ -7,11 +7,9 @@ layout (a non-zero high word) that is none of the sixteen languages.
 Under Wine every thread's layout follows the program's locale, so the locale
 chooses the layout of the window under the pointer (the desktop window)."""
 import rig
+from indicator_trace import OCR_IBEAM, calls_per_tick, is_restore, loaded_resources, poll_ticks, restores
 
 TRACED = ['user32.LoadImageA', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA']
-OCR_IBEAM = 0x7F01
-SPI_SETCURSORS = 0x57
-CURSOR_RESOURCES = set(range(101, 105)) | set(range(114, 128)) | set(range(129, 143))
 
 # Locale, the layout Wine gives the program under it, the flag cursor and the
 # letter-tag cursor of its language.
@@ -24,35 +22,8 @@ LANGUAGES = [
 ]
 
 
-def poll_ticks(program):
-    return [m for m in program.window_messages('WM_TIMER')
-            if m.wparam == rig.TIMER_POLL and m.hwnd == program.hwnd]
-
-
-def cursor_loads(program):
-    return [c.number(1) for c in program.relay('user32.LoadImageA') if c.number(1) in CURSOR_RESOURCES]
-
-
 def installs(program):
     return program.relay('user32.SetSystemCursor')
-
-
-def restores(program):
-    return [c for c in program.relay('user32.SystemParametersInfoA') if c.number(0) == SPI_SETCURSORS]
-
-
-def restores_per_tick(program):
-    """Restores in each poll tick that has ended, from one reading of the trace."""
-    counts, current = [], None
-    for event in program.events():
-        if isinstance(event, rig.WindowMessage):
-            if event.message == 'WM_TIMER' and event.wparam == rig.TIMER_POLL and event.hwnd == program.hwnd:
-                if current is not None:
-                    counts.append(current)
-                current = 0
-        elif current is not None and event.function == 'SystemParametersInfoA' and event.number(0) == SPI_SETCURSORS:
-            current += 1
-    return counts
 
 
 def wait_ticks(test, program, count):
@@ -70,7 +41,7 @@ class Languages(rig.TestCase):
                 app = wine.install('C:\\Lang-%s' % locale.split('.')[0])
                 program = wine.start(app, locale=locale, relay=TRACED)
                 wait_ticks(self, program, 5)
-                self.assertEqual(cursor_loads(program), [flag], 'default mode: flags')
+                self.assertEqual(loaded_resources(program), [flag], 'default mode: flags')
                 self.assertEqual([c.number(1) for c in installs(program)], [OCR_IBEAM],
                                  'one install while nothing changes')
 
@@ -78,14 +49,14 @@ class Languages(rig.TestCase):
                 program.command(rig.IDM_AS_SYMBOLS)
                 switched = rig.wait_until(lambda: len(installs(program)) >= 2, timeout=10)
                 self.assertTrue(switched, 'no install after the switch; trace in %s' % program.trace_path)
-                self.assertEqual(cursor_loads(program), [flag, symbol])
+                self.assertEqual(loaded_resources(program), [flag, symbol])
                 wait_ticks(self, program, 5)
                 self.assertEqual(len(installs(program)), 2, 'again one install per change')
 
                 # Back to flags: the kept flag cursor, not loaded a second time.
                 program.command(rig.IDM_AS_FLAGS)
                 self.assertTrue(rig.wait_until(lambda: len(installs(program)) >= 3, timeout=10))
-                self.assertEqual(cursor_loads(program), [flag, symbol], 'each cursor is loaded once')
+                self.assertEqual(loaded_resources(program), [flag, symbol], 'each cursor is loaded once')
                 self.assertEqual(restores(program), [], 'no restore while the layout is recognised')
                 self.assertEqual(program.close(), 0)
 
@@ -99,11 +70,11 @@ class ImeLayout(rig.TestCase):
         app = wine.install()
         program = wine.start(app, locale=locale, relay=TRACED)
         wait_ticks(self, program, 10)
-        per_tick = restores_per_tick(program)
+        per_tick = calls_per_tick(program, is_restore)
         self.assertGreaterEqual(len(per_tick), 9)
         self.assertEqual(set(per_tick), {1}, 'restores per tick: %r' % per_tick)
         self.assertEqual(installs(program), [], 'no cursor installed')
-        self.assertEqual(cursor_loads(program), [], 'no cursor loaded')
+        self.assertEqual(loaded_resources(program), [], 'no cursor loaded')
         self.assertEqual(program.close(), 0)
 
 

@@ -6,47 +6,18 @@ Under Wine every thread's keyboard layout follows the process locale, so the
 program's locale chooses the layout of whatever window lies under the pointer
 (the desktop window here)."""
 import rig
+from indicator_trace import (OCR_IBEAM, SPI_SETCURSORS, calls_per_tick, cursor_loads, loaded_resources,
+                             poll_ticks, restores)
 
 TRACED = ['user32.LoadImageA', 'user32.CopyIcon', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA']
-OCR_IBEAM = 0x7F01
-SPI_SETCURSORS = 0x57
 IMAGE_CURSOR = 2
 LR_SHARED = 0x8000
-CURSOR_RESOURCES = set(range(101, 105)) | set(range(114, 128)) | set(range(129, 143))
-
-
-def poll_ticks(program):
-    return [m for m in program.window_messages('WM_TIMER')
-            if m.wparam == rig.TIMER_POLL and m.hwnd == program.hwnd]
 
 
 def run_ticks(test, program, count):
     """Lets the program's own poll timer tick COUNT times."""
     ticks = rig.wait_until(lambda: len(poll_ticks(program)) >= count, timeout=30)
     test.assertTrue(ticks, 'the poll timer did not tick %d times; trace in %s' % (count, program.trace_path))
-
-
-def cursor_loads(program):
-    return [c for c in program.relay('user32.LoadImageA') if c.number(1) in CURSOR_RESOURCES]
-
-
-def restores(program):
-    return [c for c in program.relay('user32.SystemParametersInfoA') if c.number(0) == SPI_SETCURSORS]
-
-
-def calls_between_ticks(program, wanted):
-    """For every pair of consecutive poll ticks, how many traced calls WANTED
-    (a predicate on RelayCall) ran in the first of them."""
-    counts, current = [], None
-    for event in program.events():
-        if isinstance(event, rig.WindowMessage):
-            if event.message == 'WM_TIMER' and event.wparam == rig.TIMER_POLL and event.hwnd == program.hwnd:
-                if current is not None:
-                    counts.append(current)
-                current = 0
-        elif current is not None and wanted(event):
-            current += 1
-    return counts
 
 
 # Windows version, settings file ('' for none), cursor resource wanted, and
@@ -77,7 +48,7 @@ class RecognisedLayout(rig.TestCase):
                 installs = program.relay('user32.SetSystemCursor')
                 self.assertEqual([c.number(1) for c in installs], [OCR_IBEAM], 'installs: %r' % installs)
                 self.assertEqual(restores(program), [], 'no restore while the layout is recognised')
-                self.assertEqual(calls_between_ticks(program, lambda c: c.function == 'SetSystemCursor')[:1], [1],
+                self.assertEqual(calls_per_tick(program, lambda c: c.function == 'SetSystemCursor')[:1], [1],
                                  'the first tick installs the cursor')
 
                 # The chain of handles: the loaded image, the set's own copy of
@@ -111,7 +82,7 @@ class UnrecognisedLayout(rig.TestCase):
         program = wine.start(app, relay=TRACED)
         run_ticks(self, program, 30)
 
-        per_tick = calls_between_ticks(program, lambda c: c.function == 'SystemParametersInfoA')
+        per_tick = calls_per_tick(program, lambda c: c.function == 'SystemParametersInfoA')
         self.assertGreaterEqual(len(per_tick), 29)
         self.assertEqual(set(per_tick), {1}, 'restores per tick: %r' % per_tick)
         self.assertEqual({tuple(c.number(i) for i in range(4)) for c in restores(program)},
@@ -136,7 +107,7 @@ class PollDispatch(rig.TestCase):
         self.assertEqual(program.relay('user32.SetSystemCursor'), [], 'the balloon timer does not poll')
         self.assertEqual(program.send(rig.WM_TIMER, 99, 0), 0)
         self.assertEqual([c.number(1) for c in program.relay('user32.SetSystemCursor')], [OCR_IBEAM])
-        self.assertEqual([c.number(1) for c in cursor_loads(program)], [103])
+        self.assertEqual(loaded_resources(program), [103])
         self.assertEqual(program.send(rig.WM_TIMER, rig.TIMER_POLL, 0), 0)
         self.assertEqual(len(program.relay('user32.SetSystemCursor')), 1, 'same window, same layout: no change')
         self.assertEqual(len(poll_ticks(program)), 1, 'only the tick sent here')
