@@ -7,17 +7,10 @@ tray menu sends it.
 """
 import rig
 
-RUN_KEY = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'
-RUN_VALUE = 'Oru Quelt'
-
-
-def expected_value(app):
-    return '"%s"' % app.exe if ' ' in app.exe else app.exe
-
 
 class StartWithWindows(rig.TestCase):
     def run_value(self, wine):
-        return wine.reg_query(RUN_KEY, RUN_VALUE)
+        return wine.reg_query(rig.RUN_KEY, rig.RUN_VALUE)
 
     def toggle(self, wine, program, before):
         """Posts the menu command and waits until the value is no longer before."""
@@ -29,9 +22,9 @@ class StartWithWindows(rig.TestCase):
         wine = self.prefix(desktop=True)
         for folder in (rig.DEFAULT_FOLDER, rig.SPACED_FOLDER):
             with self.subTest(folder=folder):
-                wine.delete_reg(RUN_KEY, RUN_VALUE)
+                wine.delete_reg(rig.RUN_KEY, rig.RUN_VALUE)
                 app = wine.install(folder)
-                expected = expected_value(app)
+                expected = rig.run_command(app)
                 program = wine.start(app)
                 self.assertEqual(expected, self.run_value(wine), 'the first run turns it on')
 
@@ -40,13 +33,13 @@ class StartWithWindows(rig.TestCase):
 
                 # A value naming another copy reads as off: the command writes this path.
                 other = 'C:\\Elsewhere\\OruQuelt.exe'
-                wine.set_reg(RUN_KEY, RUN_VALUE, other)
+                wine.set_reg(rig.RUN_KEY, rig.RUN_VALUE, other)
                 self.assertEqual(expected, self.toggle(wine, program, other))
                 self.assertEqual(0, program.close())
 
                 # With the settings file present, a later run leaves the value as it is.
                 self.assertTrue(app.ini_exists())
-                wine.delete_reg(RUN_KEY, RUN_VALUE)
+                wine.delete_reg(rig.RUN_KEY, rig.RUN_VALUE)
                 program = wine.start(app)
                 wine.probe('sleep', 1000)
                 self.assertIsNone(self.run_value(wine), 'no settings file only on the first run')
@@ -62,12 +55,12 @@ class StartWithWindows(rig.TestCase):
         cases = [
             ('plain path', app.exe, None),
             ('quoted path, other case', '"%s"' % app.exe.upper(), None),
-            ('quoted path with arguments', '"%s" /min' % app.exe, expected_value(app)),
+            ('quoted path with arguments', '"%s" /min' % app.exe, rig.run_command(app)),
         ]
         program = wine.start(app)
         for what, value, after in cases:
             with self.subTest(what):
-                wine.set_reg(RUN_KEY, RUN_VALUE, value)
+                wine.set_reg(rig.RUN_KEY, rig.RUN_VALUE, value)
                 self.assertEqual(value, self.run_value(wine), 'the value as set')
                 self.assertEqual(after, self.toggle(wine, program, value))
         self.assertEqual(0, program.close())
@@ -77,7 +70,7 @@ class StartWithWindows(rig.TestCase):
         wine = self.prefix(desktop=True)
         app = wine.install()
         app.write_ini('Flags=3\nHotKeyModifier=0\nHotKeyKey=123\nLangFile=\n')
-        wine.delete_reg(RUN_KEY)
+        wine.delete_reg(rig.RUN_KEY)
         program = wine.start(app, relay=('user32.MessageBeep', 'advapi32.RegSetValueExA'),
                              relay_from=('OruQuelt.exe',))
         program.command(rig.IDM_AUTOSTART)

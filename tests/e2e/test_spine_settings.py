@@ -5,8 +5,6 @@ start with Windows turned on only while no settings file exists yet."""
 import rig
 
 DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', '')]
-RUN_KEY = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run'
-RUN_VALUE = 'Oru Quelt'
 
 # Wine's name for the version -> the section the program keeps its settings in.
 # None is Wine's default (Windows 7), whose section has the empty name.
@@ -47,21 +45,19 @@ class FirstRun(rig.TestCase):
         wine = self.prefix(desktop=True)
         for folder in (rig.DEFAULT_FOLDER, rig.SPACED_FOLDER):
             with self.subTest(folder=folder):
-                wine.delete_reg(RUN_KEY, RUN_VALUE)
+                wine.delete_reg(rig.RUN_KEY, rig.RUN_VALUE)
                 app = wine.install(folder)
                 program = wine.start(app)
-                # A path with a blank is stored in quotes, so that the shell cannot
-                # start a program at a shorter beginning of it.
-                expected = '"%s"' % app.exe if ' ' in app.exe else app.exe
-                self.assertEqual(wine.reg_query(RUN_KEY, RUN_VALUE), expected,
+                # A path with a blank is stored in quotes (rig.run_command).
+                self.assertEqual(wine.reg_query(rig.RUN_KEY, rig.RUN_VALUE), rig.run_command(app),
                                  'the first run names the program file under the Run key')
                 self.assertEqual(program.close(), 0)
 
                 # The user turns it off; the next run has a settings file and leaves it off.
-                wine.delete_reg(RUN_KEY, RUN_VALUE)
+                wine.delete_reg(rig.RUN_KEY, rig.RUN_VALUE)
                 program = wine.start(app)
                 self.assertEqual(program.close(), 0)
-                self.assertIsNone(wine.reg_query(RUN_KEY, RUN_VALUE))
+                self.assertIsNone(wine.reg_query(rig.RUN_KEY, rig.RUN_VALUE))
 
 
 # A file that another version of Windows wrote: the running version has no
@@ -86,12 +82,12 @@ class OtherVersionsSection(rig.TestCase):
         for version, section, text, other in OTHER_VERSION_FILES:
             with self.subTest(version=version or 'default', other=other):
                 wine.set_version(version)
-                wine.delete_reg(RUN_KEY, RUN_VALUE)
+                wine.delete_reg(rig.RUN_KEY, rig.RUN_VALUE)
                 app = wine.install(folder_for(version))
                 app.write_ini(text)
                 kept = app.ini_sections()[other]
                 program = wine.start(app)
-                self.assertIsNone(wine.reg_query(RUN_KEY, RUN_VALUE),
+                self.assertIsNone(wine.reg_query(rig.RUN_KEY, rig.RUN_VALUE),
                                   'a settings file exists, so this is not a first run')
                 self.assertEqual(program.close(), 0)
                 sections = app.ini_sections()
