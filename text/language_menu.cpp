@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "settings/program_directory.h"
 #include "settings/settings.h"
+#include "text/ascii_case.h"
 #include "text/text_lookup.h"
 #include "tray/tray_menu.h"
 
@@ -77,17 +78,6 @@ static void RecordItem(UINT id, const char *fileName)
     ItemMap[ItemCount].Id = id;
     ItemMap[ItemCount].FileName = copy;
     ++ItemCount;
-}
-
-// Only the ASCII letters change case; every other byte stays as it is.
-static char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-}
-
-static char UpperAscii(char c)
-{
-    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
 }
 
 static void LowerCaseAscii(char *text)

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <string.h>
 
+#include "text/ascii_case.h"
+
 // Room for the stored value: 520 bytes offered to the read and one more that
 // stays NUL, so the text is terminated even when the data was stored without.
 #define STORED_VALUE_SIZE 521
@@ -28,13 +30,6 @@ static void QuotePath(const char *path, char *quoted)
     quoted[0] = '"';
     memcpy(quoted + 1, path, length);
     quoted[length + 1] = '"';
-}
-
-static char UpperAscii(char c)
-{
-    if (c >= 'a' && c <= 'z')
-        return (char)(c - 'a' + 'A');
-    return c;
 }
 
 bool PrefixMatchNoCase(const char *first, const char *second)
