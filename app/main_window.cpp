@@ -8,13 +8,11 @@
 #include "settings/settings.h"
 #include "text/text_lookup.h"
 #include "tray/autostart.h"
-#include "tray/commands.h"
+#include "app/commands.h"
 #include "tray/hotkey.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 
-HINSTANCE ModuleInstance;
-HWND MainWindow;
 
 bool RegisterMainWindowClass()
 {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/program_handles.h"
+
 #define MAIN_WINDOW_CLASS   "Oru Language Tray Window Class"
 #define INSTANCE_MUTEX_NAME "Tesk_Software_Oru_Quelt_Mutex_FDAB2D40-201B-11d9-9EED-95143F877568"
 
@@ -12,11 +14,6 @@
 #define TIMER_BALLOON       11
 #define TIMER_BALLOON_PERIOD 20000
 
-// The module every resource is loaded from; set once at start-up.
-extern HINSTANCE ModuleInstance;
-
-// The one hidden top-level window; null until it is created.
-extern HWND MainWindow;
 
 bool RegisterMainWindowClass();
 HWND CreateMainWindow();

@@ -3,8 +3,8 @@
 #include <string.h>
 #include <commctrl.h>
 
-#include "app/main_window.h"
-#include "app/system_calls.h"
+#include "platform/program_handles.h"
+#include "platform/system_calls.h"
 #include "dialogs/center_on_desktop.h"
 #include "dialogs/common_controls.h"
 #include "res/resource.h"

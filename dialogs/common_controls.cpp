@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 
 typedef BOOL (WINAPI *InitCommonControlsExProc)(const INITCOMMONCONTROLSEX *classes);
 typedef void (WINAPI *InitCommonControlsProc)(void);

@@ -1,7 +1,7 @@
 #include "indicator/cursor_set.h"
 
-#include "app/main_window.h"
-#include "app/system_calls.h"
+#include "platform/program_handles.h"
+#include "platform/system_calls.h"
 #include "indicator/layout_class.h"
 
 #define CURSOR_SET_SIZE (2 * LAYOUT_CLASS_COUNT)

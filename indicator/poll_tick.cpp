@@ -1,6 +1,6 @@
 #include "indicator/poll_tick.h"
 
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "indicator/change_detector.h"
 #include "indicator/cursor_set.h"
 #include "indicator/layout_class.h"

@@ -1,7 +1,7 @@
 #include "indicator/system_cursor.h"
 
-#include "app/system_calls.h"
-#include "app/windows_version.h"
+#include "platform/system_calls.h"
+#include "platform/windows_version.h"
 
 #ifndef OCR_IBEAM
 #define OCR_IBEAM 32513

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "app/windows_version.h"
+#include "platform/windows_version.h"
 
 const char *SectionNameForVersion(const OSVERSIONINFOA *info)
 {

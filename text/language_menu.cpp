@@ -8,7 +8,7 @@
 #include "settings/settings.h"
 #include "text/ascii_case.h"
 #include "text/text_lookup.h"
-#include "tray/tray_menu.h"
+#include "platform/menu_item.h"
 
 // Language items take the identifiers IDM_LANG_FIRST + catalogue index. A
 // WM_COMMAND carries only the low 16 bits of a menu identifier, and no other

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "app/main_window.h"
+#include "platform/program_handles.h"
 
 char ActiveLanguagePath[MAX_PATH + 1];
 

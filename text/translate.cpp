@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "text/text_lookup.h"
 
 // Reads section/key into value, a zero-filled buffer of MAX_PATH + 1

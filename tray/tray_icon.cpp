@@ -3,9 +3,9 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "app/main_window.h"
-#include "app/system_calls.h"
-#include "app/windows_version.h"
+#include "platform/program_handles.h"
+#include "platform/system_calls.h"
+#include "platform/windows_version.h"
 #include "res/resource.h"
 #include "text/text_lookup.h"
 #include "tray/tray_menu.h"

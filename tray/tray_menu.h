@@ -9,8 +9,6 @@
 
 void ShowTrayMenu(HWND window);
 LRESULT HandleInitMenuPopup(HWND window, WPARAM wParam, LPARAM lParam);
-bool SetMenuItemText(const char *text, UINT commandId, HMENU menu);
-bool SetMenuItemRadioCheck(bool checked, UINT commandId, HMENU menu);
 
 // Appends a tab and keyText to the action text in text, a buffer of
 // ENABLE_TEXT_LIMIT + 1 characters. The action text stays whole; the key

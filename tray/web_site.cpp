@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "res/resource.h"
 #include "text/text_lookup.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "dialogs/about_dialog.h"
 #include "res/resource.h"
 #include "text/text_lookup.h"

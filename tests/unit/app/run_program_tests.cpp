@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/main_window.h"
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "settings/settings.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "dialogs/center_on_desktop.h"
 #include "dialogs/hotkeys_dialog.h"
 #include "res/resource.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 
 struct FakeWorld {
     // Answers.

@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "settings/section_name.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "res/resource.h"
 #include "text/language_fixture.h"
 #include "text/text_lookup.h"

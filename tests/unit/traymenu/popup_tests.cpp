@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "tray/hotkey.h"
+#include "platform/menu_item.h"
 #include "tray/tray_menu.h"
 #include "traymenu/tray_fixture.h"
 

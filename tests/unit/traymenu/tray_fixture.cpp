@@ -7,7 +7,7 @@
 #include "indicator/change_detector.h"
 #include "text/text_lookup.h"
 #include "tray/autostart.h"
-#include "tray/commands.h"
+#include "app/commands.h"
 #include "tray/hotkey.h"
 #include "tray/tray_menu.h"
 

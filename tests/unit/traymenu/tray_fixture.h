@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 #include "settings/settings.h"
 
 // ---- the window -------------------------------------------------------------

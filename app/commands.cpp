@@ -1,4 +1,4 @@
-#include "tray/commands.h"
+#include "app/commands.h"
 
 #include <string.h>
 

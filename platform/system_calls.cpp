@@ -1,4 +1,4 @@
-#include "app/system_calls.h"
+#include "platform/system_calls.h"
 
 SystemCalls Sys = {
     GetVersionExA,

@@ -1,5 +1,5 @@
-#include "app/windows_version.h"
-#include "app/system_calls.h"
+#include "platform/windows_version.h"
+#include "platform/system_calls.h"
 
 #include <string.h>
 

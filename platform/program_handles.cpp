@@ -1,0 +1,4 @@
+#include "platform/program_handles.h"
+
+HINSTANCE ModuleInstance;
+HWND MainWindow;
