@@ -70,14 +70,16 @@ void ShowTrayMenu(HWND window)
 
     HMENU menu = LoadMenuA(ModuleInstance, MAKEINTRESOURCEA(IDR_TRAY_MENU));
     HMENU popup = GetSubMenu(menu, 0);
-    SetMenuDefaultItem(popup, IDM_ENABLE, FALSE);
 
     POINT cursor;
     cursor.x = 0;
     cursor.y = 0;
     Sys.GetCursorPos(&cursor);
 
+    // A translated item is replaced whole, its default state with it, so
+    // the default is set once the texts are in.
     TranslateMenu(popup, "MenuTray");
+    SetMenuDefaultItem(popup, IDM_ENABLE, FALSE);
     TrackPopupMenu(popup, 0, cursor.x, cursor.y, 0, window, NULL);
     DestroyMenu(menu);
 

@@ -107,4 +107,28 @@ TEST_F(ShowMenuTest, TextsComeFromTheLanguageFile)
     EXPECT_EQ("Optionen", Seen.optionsText);
 }
 
+// Translating an item replaces it whole; the default must survive that.
+TEST_F(ShowMenuTest, EnableStaysTheDefaultItemUnderALanguageFile)
+{
+    static const struct {
+        const char *what;
+        const char *file;
+    } cases[] = {
+        {"the file names Enable", "[MenuTray]\r\nID40001=An\r\nID40004=Ende\r\nSUB6=Optionen\r\n"},
+        {"the file leaves Enable out", "[MenuTray]\r\nID40004=Ende\r\nSUB6=Optionen\r\n"},
+    };
+    for (const auto &c : cases) {
+        GetSettings()->Flags = FLAG_ENABLED;
+        HotKeyRegistered = false;
+        UseLanguageFile(c.file);
+
+        Show();
+
+        ASSERT_TRUE(Seen.seen) << c.what << ": no tray menu appeared";
+        EXPECT_EQ((UINT)IDM_ENABLE, Seen.defaultItem) << c.what;
+        EXPECT_EQ("Disable", Seen.enableText) << c.what << ": the item takes the state's text";
+        EXPECT_EQ("Optionen", Seen.optionsText) << c.what;
+    }
+}
+
 } // namespace

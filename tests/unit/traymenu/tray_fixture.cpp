@@ -320,12 +320,7 @@ void TrayTest::TearDown()
         UnregisterHotKey(window, HOTKEY_ID);
         DestroyWindow(window);
     }
-    if (!languageFile.empty()) {
-        SetActiveLanguagePath("");
-        DeleteFileA(languageFile.c_str());
-        std::string folder = languageFile.substr(0, languageFile.find_last_of('\\'));
-        RemoveDirectoryA(folder.c_str());
-    }
+    DropLanguageFile();
     *GetSettings() = savedSettings;
     Sys = savedSys;
     HotKeyRegistered = savedHotKeyRegistered;
@@ -340,8 +335,21 @@ void TrayTest::TearDown()
         DeleteRunValue();
 }
 
+void TrayTest::DropLanguageFile()
+{
+    if (languageFile.empty())
+        return;
+    SetActiveLanguagePath("");
+    DeleteFileA(languageFile.c_str());
+    std::string folder = languageFile.substr(0, languageFile.find_last_of('\\'));
+    RemoveDirectoryA(folder.c_str());
+    languageFile.clear();
+}
+
+// A second file in the same test replaces the first.
 void TrayTest::UseLanguageFile(const char *body)
 {
+    DropLanguageFile();
     languageFile = MakeTempFolder() + "test.lng";
     WriteWholeFile(languageFile, body);
     SetActiveLanguagePath(languageFile.c_str());

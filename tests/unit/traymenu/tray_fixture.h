@@ -114,13 +114,16 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Makes a language file with the given body active.
+    // Makes a language file with the given body active (in place of an
+    // earlier one of the same test).
     void UseLanguageFile(const char *body);
 
     HWND window = NULL;
     std::string iniPath;
 
 private:
+    void DropLanguageFile();
+
     Settings savedSettings;
     SystemCalls savedSys;
     bool savedHotKeyRegistered = false;
