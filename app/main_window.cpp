@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "app/crash_filter.h"
 #include "indicator/poll_tick.h"
 #include "indicator/system_cursor.h"
 #include "res/resource.h"
@@ -62,6 +63,9 @@ static LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     UpdateTrayTip(window, IsEnabled(settings));
     ShowStartupBalloon(window);
     SetTimer(window, TIMER_BALLOON, TIMER_BALLOON_PERIOD, NULL);
+    // An earlier run that did not end normally may have left its cursor as
+    // the system's I-beam; the user's own come back once before the first tick.
+    RestoreSystemCursors();
     if (IsEnabled(settings))
         SetTimer(window, TIMER_POLL, TIMER_POLL_PERIOD, NULL);
     if (IsHotKeyOn(settings))
@@ -149,6 +153,7 @@ int RunProgram(HINSTANCE instance)
     HANDLE mutex = CreateMutexA(NULL, TRUE, INSTANCE_MUTEX_NAME);
 
     ModuleInstance = instance;
+    InstallCrashFilter();
 
     Settings *settings = GetSettings();
     if (settings->LangFile[0] != '\0')

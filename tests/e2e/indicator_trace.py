@@ -42,6 +42,20 @@ def restores(program):
     return [c for c in program.relay('user32.SystemParametersInfoA') if c.number(0) == SPI_SETCURSORS]
 
 
+def later_restores(program):
+    """The restores after the one every start makes (restores() without its
+    first); fails the test unless that first one came before the first poll
+    tick."""
+    found = restores(program)
+    if not found:
+        raise AssertionError('no restore at start; trace in %s' % program.trace_path)
+    events = program.events()
+    ticks = [i for i, e in enumerate(events) if is_poll_tick(e, program)]
+    if ticks and events.index(found[0]) > ticks[0]:
+        raise AssertionError('the first restore came after the first tick; trace in %s' % program.trace_path)
+    return found[1:]
+
+
 def calls_per_tick(program, wanted):
     """For every poll tick that has ended (another tick followed it), how many
     traced calls WANTED (a predicate on RelayCall) ran from its start to the

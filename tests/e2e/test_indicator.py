@@ -7,7 +7,7 @@ layout (a non-zero high word) that is none of the sixteen languages.
 Under Wine every thread's layout follows the program's locale, so the locale
 chooses the layout of the window under the pointer (the desktop window)."""
 import rig
-from indicator_trace import OCR_IBEAM, calls_per_tick, is_restore, loaded_resources, poll_ticks, restores
+from indicator_trace import OCR_IBEAM, calls_per_tick, is_restore, later_restores, loaded_resources, poll_ticks
 
 TRACED = ['user32.LoadImageA', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA']
 
@@ -57,7 +57,7 @@ class Languages(rig.TestCase):
                 program.command(rig.IDM_AS_FLAGS)
                 self.assertTrue(rig.wait_until(lambda: len(installs(program)) >= 3, timeout=10))
                 self.assertEqual(loaded_resources(program), [flag, symbol], 'each cursor is loaded once')
-                self.assertEqual(restores(program), [], 'no restore while the layout is recognised')
+                self.assertEqual(later_restores(program), [], 'no restore while the layout is recognised')
                 self.assertEqual(program.close(), 0)
 
 

@@ -6,8 +6,8 @@ Under Wine every thread's keyboard layout follows the process locale, so the
 program's locale chooses the layout of whatever window lies under the pointer
 (the desktop window here)."""
 import rig
-from indicator_trace import (OCR_IBEAM, SPI_SETCURSORS, calls_per_tick, cursor_loads, loaded_resources,
-                             poll_ticks, restores)
+from indicator_trace import (OCR_IBEAM, SPI_SETCURSORS, calls_per_tick, cursor_loads, later_restores,
+                             loaded_resources, poll_ticks, restores)
 
 TRACED = ['user32.LoadImageA', 'user32.CopyIcon', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA']
 IMAGE_CURSOR = 2
@@ -47,7 +47,7 @@ class RecognisedLayout(rig.TestCase):
                                  [(resource, IMAGE_CURSOR, 0, 0, LR_SHARED)], 'cursor resources loaded: %r' % loads)
                 installs = program.relay('user32.SetSystemCursor')
                 self.assertEqual([c.number(1) for c in installs], [OCR_IBEAM], 'installs: %r' % installs)
-                self.assertEqual(restores(program), [], 'no restore while the layout is recognised')
+                self.assertEqual(later_restores(program), [], 'no restore while the layout is recognised')
                 self.assertEqual(calls_per_tick(program, lambda c: c.function == 'SetSystemCursor')[:1], [1],
                                  'the first tick installs the cursor')
 
@@ -66,8 +66,8 @@ class RecognisedLayout(rig.TestCase):
                 destroyed = [i for i, e in enumerate(events) if isinstance(e, rig.WindowMessage) and
                              e.message == 'WM_DESTROY' and e.hwnd == program.hwnd]
                 after_loop = [i for i, e in enumerate(events) if isinstance(e, rig.RelayCall) and
-                              e.function == 'SystemParametersInfoA']
-                self.assertEqual([tuple(c.number(i) for i in range(4)) for c in restores(program)],
+                              e.function == 'SystemParametersInfoA'][1:]
+                self.assertEqual([tuple(c.number(i) for i in range(4)) for c in later_restores(program)],
                                  [(SPI_SETCURSORS, 0, 0, 0)], 'one restore at the exit')
                 self.assertGreater(after_loop[0], destroyed[0], 'the cursors are restored after the window is gone')
                 self.assertEqual(len(program.relay('user32.SetSystemCursor')), 1)

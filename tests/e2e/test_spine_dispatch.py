@@ -2,6 +2,7 @@
 """Messages from outside that the main window turns into commands, and the
 hot key that another program holds when this one starts."""
 import rig
+from indicator_trace import later_restores
 
 VK_F12 = 0x7B
 DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', '')]
@@ -16,14 +17,14 @@ class HotKeyMessage(rig.TestCase):
             with self.subTest(identifier=identifier):
                 program.send(rig.WM_HOTKEY, identifier, VK_F12 << 16)
                 self.assertFalse(app.ini_exists(), 'no command ran, so nothing was saved')
-                self.assertEqual(program.relay('user32.SystemParametersInfoA'), [])
+                self.assertEqual(later_restores(program), [], 'only the restore at start')
 
         # Identifier 1 is the Enable command: the indicator goes off, the
         # cursors come back at once and the settings are saved.
         program.send(rig.WM_HOTKEY, rig.HOTKEY_ID, VK_F12 << 16)
         self.assertEqual(app.ini_sections(), {'': [('Flags', '2')] + DEFAULTS[1:]},
                          'file after the hot key:\n%s' % app.ini_text())
-        self.assertEqual(len(program.relay('user32.SystemParametersInfoA')), 1)
+        self.assertEqual(len(later_restores(program)), 1)
         self.assertEqual(program.close(), 0)
 
 

@@ -42,6 +42,8 @@
 //   layout [TARGET]               layout 0x........ of this thread, or of the window's thread
 //   version                       version MAJOR MINOR BUILD PLATFORM
 //   sleep MS                      slept MS
+//   fault TARGET ADDRESS          starts a thread in the window's process at ADDRESS (0 faults
+//                                 at once): thread TID (exit 1: error N)
 #include <windows.h>
 
 #include <stdio.h>
@@ -439,6 +441,32 @@ static int RunCommand(int argc, char **argv)
     if (strcmp(command, "sleep") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {
         Sleep((DWORD)a);
         printf("slept %ld\n", (long)a);
+        return OK;
+    }
+    if (strcmp(command, "fault") == 0 && argc == 3 && ParseNumber(argv[2], &a)) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                     PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (process == NULL) {
+            printf("error %lu\n", GetLastError());
+            return FAILED;
+        }
+        DWORD tid = 0;
+        HANDLE thread = CreateRemoteThread(process, NULL, 0, (LPTHREAD_START_ROUTINE)(UINT_PTR)a, NULL, 0, &tid);
+        DWORD error = GetLastError();
+        CloseHandle(process);
+        if (thread == NULL) {
+            printf("error %lu\n", error);
+            return FAILED;
+        }
+        CloseHandle(thread);
+        printf("thread %lu\n", tid);
         return OK;
     }
     fprintf(stderr, "oru_probe: unknown command or wrong arguments: %s (%d words)\n", command, argc);
