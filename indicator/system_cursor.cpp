@@ -10,7 +10,8 @@
 typedef BOOL (WINAPI *SetSystemCursorFunction)(HCURSOR cursor, DWORD id);
 
 // Looked up afresh at every call and never imported, so the program still
-// loads where user32 lacks it.
+// loads where user32 lacks it. The bare name loads nothing: it finds the
+// user32 that the loader mapped for the program's own imports.
 static SetSystemCursorFunction FindSetSystemCursor()
 {
     HMODULE user32 = GetModuleHandleA("user32.dll");
