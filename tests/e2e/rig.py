@@ -104,8 +104,9 @@ rig.Prefix
                           raises ProbeError on a non-zero exit code
   probe_background(*args, locale=None) -> Background: a probe that keeps running
                           (e.g. 'hotkey', 0, 0x7B, 30 to hold F12 for 30 s)
-  wine(args, timeout=60, locale=None, check=True) -> subprocess.CompletedProcess:
-                          any Wine command in the prefix (['reg', 'query', ...])
+  wine(args, timeout=60, locale=None, check=True, env=None) -> subprocess.CompletedProcess:
+                          any Wine command in the prefix (['reg', 'query', ...]); env:
+                          variables set for it ({'WINEDLLOVERRIDES': ...})
   windows()               -> list of dicts (hwnd, pid, tid, visible, class, title)
   rect(target)            -> [left, top, right, bottom] of a window (a probe target:
                           'dialog:About Oru Quelt', '0x1007e') on the screen
@@ -158,6 +159,9 @@ rig.unquote(text, encoding='cp1252'): the probe's quoted text back to str
 rig.ansi_code_page(locale): 'cp1251' for 'ru_RU.UTF-8', 'cp1252' for the default
 rig.wait_until(condition, timeout=10, interval=0.2): polls condition() until it is
   true or the time is up, and returns its last value
+rig.test_library(name): unix path of a library the test build made in planted/ beside the probe
+  ('comctl32.dll': tests/e2e/planted/comctl32.c, which leaves comctl32-loaded.txt
+  beside itself when a process loads it)
 rig.require_locale(name): RigError unless `locale -a` has it (every Wine start checks)
 rig.resource_text(name): a quoted #define of res/resource.h ('ORU_SITE_HOST')
 rig.run_command(install): the Run value that names this install's program: its path,
@@ -364,6 +368,13 @@ def probe_exe():
     path = os.environ.get('ORU_PROBE') or _from_build('tests', 'e2e', 'oru_probe.exe')
     if not path or not os.path.isfile(path):
         raise RigError('ORU_PROBE must name oru_probe.exe (got %r)' % path)
+    return path
+
+
+def test_library(name):
+    path = os.path.join(os.path.dirname(probe_exe()), 'planted', name)
+    if not os.path.isfile(path):
+        raise RigError('the test build made no %s in planted/ beside the probe' % name)
     return path
 
 
@@ -1019,9 +1030,12 @@ class Prefix:
             self._started = True
             self.probe('windows', timeout=90)
 
-    def wine(self, args, timeout=60, locale=None, check=True):
+    def wine(self, args, timeout=60, locale=None, check=True, env=None):
         self.warm_up()
-        return _run(['wine'] + [str(a) for a in args], self.env(locale), timeout, check=check, cwd=self.drive_c)
+        process_env = self.env(locale)
+        if env:
+            process_env.update(env)
+        return _run(['wine'] + [str(a) for a in args], process_env, timeout, check=check, cwd=self.drive_c)
 
     def probe(self, *args, timeout=20, check=True, locale=None):
         if not self._started:

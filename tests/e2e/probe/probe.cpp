@@ -42,6 +42,7 @@
 //   layout [TARGET]               layout 0x........ of this thread, or of the window's thread
 //   version                       version MAJOR MINOR BUILD PLATFORM
 //   sleep MS                      slept MS
+//   load NAME                     LoadLibraryA(NAME): loaded "PATH" (exit 1: loaded none error N)
 //   fault TARGET ADDRESS          starts a thread in the window's process at ADDRESS (0 faults
 //                                 at once): thread TID (exit 1: error N)
 #include <windows.h>
@@ -441,6 +442,19 @@ static int RunCommand(int argc, char **argv)
     if (strcmp(command, "sleep") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {
         Sleep((DWORD)a);
         printf("slept %ld\n", (long)a);
+        return OK;
+    }
+    if (strcmp(command, "load") == 0 && argc == 2) {
+        HMODULE module = LoadLibraryA(argv[1]);
+        if (module == NULL) {
+            printf("loaded none error %lu\n", GetLastError());
+            return FAILED;
+        }
+        char path[MAX_PATH + 1] = "";
+        GetModuleFileNameA(module, path, MAX_PATH);
+        printf("loaded ");
+        PrintQuoted(path);
+        printf("\n");
         return OK;
     }
     if (strcmp(command, "fault") == 0 && argc == 3 && ParseNumber(argv[2], &a)) {
