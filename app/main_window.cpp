@@ -70,7 +70,7 @@ static LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetTimer(window, TIMER_POLL, TIMER_POLL_PERIOD, NULL);
     if (IsHotKeyOn(settings))
         SetHotKeyRegistration(window, true, false);
-    if (!SettingsFileExists())
+    if (IsFirstRun())
         SetAutostart(true, AUTOSTART_VALUE_NAME);
     return DefWindowProcA(window, message, wParam, lParam);
 }

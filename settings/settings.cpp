@@ -90,6 +90,21 @@ bool SettingsFileExists()
     return SettingsFileExistsAt(path);
 }
 
+bool IsFirstRun()
+{
+    char directory[MAX_PATH + 1];
+    ProgramDirectory(directory);
+    return IsFirstRunIn(directory);
+}
+
+bool IsFirstRunIn(const char *directory)
+{
+    char path[MAX_PATH + 1];
+    if (!SettingsFilePathIn(directory, path))
+        return false;
+    return !SettingsFileExistsAt(path);
+}
+
 bool SettingsFileExistsAt(const char *path)
 {
     WIN32_FIND_DATAA found;

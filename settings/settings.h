@@ -38,6 +38,15 @@ bool IsHotKeyOn(const Settings *settings);
 // True when a file-system search finds the settings file.
 bool SettingsFileExists();
 
+// Whether this start is the program's first: the settings path can be formed
+// and no file is there. A start whose settings path cannot be formed is not
+// one: such a run never writes the file, so every later start would count
+// as first again.
+bool IsFirstRun();
+
+// The same for the program in a given directory (ending in its separator).
+bool IsFirstRunIn(const char *directory);
+
 // True when a file-system search finds an entry at path.
 bool SettingsFileExistsAt(const char *path);
 

@@ -5,6 +5,8 @@ again by the menu command; the path is in quotes when its folder has a space.
 The menu command is posted to the main window (WM_COMMAND 40005), as the
 tray menu sends it.
 """
+import os
+
 import rig
 
 
@@ -45,6 +47,28 @@ class StartWithWindows(rig.TestCase):
                 self.assertIsNone(self.run_value(wine), 'no settings file only on the first run')
                 self.assertEqual(0, program.close())
                 self.assertIsNone(self.run_value(wine))
+
+    def test_a_start_without_a_settings_path_leaves_the_value_alone(self):
+        # A folder so deep (248 characters with its backslashes) that the
+        # settings path would not fit, with a short program name that still does.
+        wine = self.prefix(desktop=True)
+        for before in (None, 'C:\\Elsewhere\\OruQuelt.exe'):
+            with self.subTest(before=before):
+                name = 'deep-%d-' % (before is None)
+                folder = 'C:\\' + name + 'x' * (248 - 4 - len(name))
+                app = wine.install(folder)
+                os.rename(app.unix_path(rig.EXE_NAME), app.unix_path('Q.exe'))
+                app.exe = folder + '\\Q.exe'
+                if before is None:
+                    wine.delete_reg(rig.RUN_KEY, rig.RUN_VALUE)
+                else:
+                    wine.set_reg(rig.RUN_KEY, rig.RUN_VALUE, before)
+                program = wine.start(app)
+                wine.probe('sleep', 1000)
+                self.assertEqual(before, self.run_value(wine), 'not a first run')
+                self.assertEqual(0, program.close())
+                self.assertFalse(app.ini_exists())
+                self.assertEqual(before, self.run_value(wine))
 
     def test_a_plain_path_from_an_earlier_version_reads_as_on(self):
         # The command reads the value first: a value it counts as this program

@@ -280,6 +280,24 @@ TEST(SettingsFilePath, InDirectory)
     }
 }
 
+// The first run turns Start with Windows on; a start that cannot know
+// whether it is the first (no settings path) must not.
+TEST(SettingsFile, FirstRunOnlyWhereTheSettingsPathCanBeFormed)
+{
+    TempFolder withFile;
+    withFile.Write("OruQuelt.ini", "");
+    TempFolder empty;
+    const std::string deep = "C:\\" + std::string(244, 'd') + "\\";
+    const struct { const char *what; std::string directory; bool first; } cases[] = {
+        { "no settings file yet", empty.Path(), true },
+        { "a settings file", withFile.Path(), false },
+        { "a directory too deep for the settings path", deep, false },
+        { "no directory (the module name could not be read)", "", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.first, IsFirstRunIn(c.directory.c_str())) << c.what;
+}
+
 TEST(SettingsFilePath, BesideTheProgram)
 {
     char directory[MAX_PATH + 1];
