@@ -3,8 +3,10 @@
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 
+# fonts-wine: Wine's own fonts, among them the symbol font it draws the
+# caption buttons with (only recommended by Wine, so not pulled in below).
 need=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
-      wine wine32:i386 wine64 xvfb xauth xdotool imagemagick python3
+      wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool imagemagick python3
       x11-utils zip ca-certificates locales)
 
 # Locales the end-to-end tests run the program under (each gives Wine a
