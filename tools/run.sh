@@ -13,6 +13,13 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
 fi
+# Wine's own fonts (fonts-wine), among them the Marlett of the caption
+# buttons: Wine 8 on Debian does not read them where the package puts them,
+# only from the prefix's Fonts folder.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+for font in /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon; do
+  [ -e "$font" ] && cp -n "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+done
 
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then

@@ -181,7 +181,7 @@ Measured Wine behaviour the rig's users should know:
   program's locale when it reads texts, so that both use the same code page.
 
 The template prefix (WINEARCH=win32, crash dialog off, Mono/Gecko/menu builder
-off) is made by `python3 rig.py --template`, once per build tree and Wine
+off, Wine's own fonts copied into its Fonts folder, see WINE_FONT_DIRS) is made by `python3 rig.py --template`, once per build tree and Wine
 version, under a lock file; ctest runs that as the fixture e2e_setup_prefix,
 and TestCase makes it too when a test file is run by hand.
 """
@@ -436,10 +436,31 @@ def _template_ready(version):
         return False
 
 
+# Where Wine's own fonts (Debian's fonts-wine) lie. Measured with Wine 8.0 on
+# Debian 12: Wine never reads that folder (it opens its nls files from the
+# same data folder, but scans no fonts there), so without a copy in the
+# prefix's Fonts folder it has no Marlett, and caption buttons show the
+# letters of some other font ("r" for the close button).
+WINE_FONT_DIRS = ('/usr/share/wine/fonts', '/usr/local/share/wine/fonts')
+
+
+def _wine_fonts():
+    """The font files of the first of WINE_FONT_DIRS that has any."""
+    for folder in WINE_FONT_DIRS:
+        try:
+            names = sorted(n for n in os.listdir(folder) if n.lower().endswith(('.ttf', '.fon')))
+        except OSError:
+            continue
+        if names:
+            return [os.path.join(folder, n) for n in names]
+    return []
+
+
 def make_template(timeout=240):
     """Makes the template prefix unless a current one exists; safe to run in parallel."""
     scratch = scratch_dir()
-    version = _wine_version()
+    fonts = _wine_fonts()
+    version = '%s, %d Wine fonts' % (_wine_version(), len(fonts))
     with open(os.path.join(scratch, 'template.lock'), 'w') as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         if _template_ready(version):
@@ -459,6 +480,10 @@ def make_template(timeout=240):
                 ('Software\\Wine\\DllOverrides', 'mshtml', '', 'REG_SZ'),
                 ('Software\\Wine\\DllOverrides', 'winemenubuilder.exe', '', 'REG_SZ'),
             ])
+            font_dir = os.path.join(building, 'drive_c', 'windows', 'Fonts')
+            os.makedirs(font_dir, exist_ok=True)
+            for font in fonts:
+                shutil.copy2(font, font_dir)
             with open(os.path.join(building, '.oru-template'), 'w') as f:
                 f.write(version + '\n')
         finally:
