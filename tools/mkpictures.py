@@ -6,13 +6,22 @@
 
 A picture file holds comment lines (starting with '#'), a "palette:" block of
 lines "<char> RRGGBB [name]" ('.' is always transparent), and a "pixels:" block
-of 32 lines of 32 characters. Rows and columns count from 0 at the top left.
+of N lines of N characters: 32 for the files without a size in their name, N for
+those whose name ends in _N.txt. Rows and columns count from 0 at the top left.
 
-Cursors: ibeam.txt is drawn over every cursor picture. Letter-tag cursors are
-written at 1 bit per pixel, flag cursors at 4 bits per pixel with the standard
-16-colour palette. Icon 105 is written at 8 bits per pixel; icon 110 is icon 105
-reduced to the standard palette with icon_110_disabled.txt drawn over it, at 4
-bits per pixel.
+Cursors: every cursor file holds three images, 32, 48 and 64 pixels, the 32
+first. At 32, ibeam.txt is drawn over the cursor's picture; at 48 the picture
+is its own drawing (..._48.txt) under ibeam_48.txt; the 64-pixel image is the
+32-pixel one with every pixel doubled. Letter-tag cursors are written at 1 bit
+per pixel, flag cursors at 4 bits per pixel with the standard 16-colour palette.
+
+Icons: every icon file holds five images, 32, 16, 20, 24 and 48 pixels, the 32
+first. Icon 105 at 32, 20, 24 and 48 is its picture of that size, written at 8
+bits per pixel; icon 110 at those sizes is icon 105 of the same size reduced to
+the standard palette with icon_110_disabled[_N].txt drawn over it, at 4 bits per
+pixel. The 16-pixel image of each is its 32-pixel image halved by a box filter,
+as the shell showed the 32-pixel icon in the tray before there was a 16-pixel
+one, written at 8 bits per pixel.
 """
 import argparse
 import os
@@ -39,13 +48,22 @@ LANGUAGES = [
 ]
 ICON_ENABLED, ICON_DISABLED = 105, 110
 
+# The sizes of the images in each file, in file order: the 32-pixel image comes
+# first, so that a load that asks for no size in particular gets it, as before
+# there were others. The hotspot of each cursor size lies on the I-beam's white
+# column, halfway down: (3,7) at 32, scaled.
+CURSOR_SIZES = (32, 48, 64)
+CURSOR_HOTSPOTS = {32: (3, 7), 48: (4, 11), 64: (6, 14)}
+IBEAM_BOXES = {32: IBEAM_BOX, 48: (2, 20, 1, 9)}
+ICON_SIZES = (32, 16, 20, 24, 48)
+
 
 class PictureError(Exception):
     pass
 
 
-def read_picture(name):
-    """Returns the picture in file `name` as 32 rows of 32 pixels: None or 0xRRGGBB."""
+def read_picture(name, size=SIZE):
+    """Returns the picture in file `name` as `size` rows of `size` pixels: None or 0xRRGGBB."""
     path = os.path.join(PICTURES, name)
     with open(path, encoding='ascii') as f:
         lines = f.read().split('\n')
@@ -55,15 +73,15 @@ def read_picture(name):
     for number, line in enumerate(lines, 1):
         where = '%s:%d' % (name, number)
         if block == 'pixels':
-            if len(rows) < SIZE:
-                if len(line) != SIZE:
-                    raise PictureError('%s: a pixel row must have %d characters' % (where, SIZE))
+            if len(rows) < size:
+                if len(line) != size:
+                    raise PictureError('%s: a pixel row must have %d characters' % (where, size))
                 for ch in line:
                     if ch not in palette:
                         raise PictureError('%s: %r is not in the palette' % (where, ch))
                 rows.append([palette[ch] for ch in line])
             elif line.strip():
-                raise PictureError('%s: more than %d pixel rows' % (where, SIZE))
+                raise PictureError('%s: more than %d pixel rows' % (where, size))
             continue
         text = line.strip()
         if not text or text.startswith('#'):
@@ -80,8 +98,8 @@ def read_picture(name):
                 raise PictureError('%s: bad colour %r' % (where, fields[1]))
         else:
             raise PictureError('%s: unexpected line' % where)
-    if len(rows) != SIZE:
-        raise PictureError('%s: expected %d pixel rows, found %d' % (name, SIZE, len(rows)))
+    if len(rows) != size:
+        raise PictureError('%s: expected %d pixel rows, found %d' % (name, size, len(rows)))
     return rows
 
 
@@ -144,8 +162,12 @@ def icon_pixels(icon_id):
 
 
 def bitmap(pixels, palette):
-    """BITMAPINFOHEADER, palette, XOR bitmap and AND mask of one 32x32 image."""
+    """BITMAPINFOHEADER, palette, XOR bitmap and AND mask of one square image.
+    Each row of either bitmap is padded to a multiple of four bytes."""
+    size = len(pixels)
     bpp = {2: 1, 16: 4, 256: 8}[len(palette)]
+    stride = (size * bpp + 31) // 32 * 4
+    mask_stride = (size + 31) // 32 * 4
     xor_rows, and_rows = [], []
     for row in reversed(pixels):  # bottom-up
         bits = mask = 0
@@ -153,25 +175,129 @@ def bitmap(pixels, palette):
             index = 0 if colour is None else palette.index(colour)
             bits = (bits << bpp) | index
             mask = (mask << 1) | (colour is None)
-        xor_rows.append(bits.to_bytes(SIZE * bpp // 8, 'big'))
-        and_rows.append(mask.to_bytes(SIZE // 8, 'big'))
+        xor_rows.append((bits << (8 * stride - size * bpp)).to_bytes(stride, 'big'))
+        and_rows.append((mask << (8 * mask_stride - size)).to_bytes(mask_stride, 'big'))
     image = b''.join(xor_rows) + b''.join(and_rows)
-    header = struct.pack('<IiiHHIIiiII', 40, SIZE, 2 * SIZE, 1, bpp, 0, len(image), 0, 0, 0, 0)
+    header = struct.pack('<IiiHHIIiiII', 40, size, 2 * size, 1, bpp, 0, len(image), 0, 0, 0, 0)
     quads = b''.join(struct.pack('<BBBB', c & 255, (c >> 8) & 255, c >> 16, 0) for c in palette)
     return header + quads + image, bpp
 
 
 def cursor_file(pixels, palette):
-    data, _ = bitmap(pixels, palette)
-    entry = struct.pack('<BBBBHHII', SIZE, SIZE, len(palette), 0, HOTSPOT[0], HOTSPOT[1],
-                        len(data), 6 + 16)
-    return struct.pack('<HHH', 0, 2, 1) + entry + data
+    return cursor_group_file([(pixels, palette, HOTSPOT)])
 
 
 def icon_file(pixels, palette):
-    data, bpp = bitmap(pixels, palette)
-    entry = struct.pack('<BBBBHHII', SIZE, SIZE, len(palette) % 256, 0, 1, bpp, len(data), 6 + 16)
-    return struct.pack('<HHH', 0, 1, 1) + entry + data
+    return icon_group_file([(pixels, palette)])
+
+
+def cursor_group_file(images):
+    """A .cur file of several images: (pixels, palette, hotspot) each, in order."""
+    entries, datas = [], []
+    offset = 6 + 16 * len(images)
+    for pixels, palette, hotspot in images:
+        data, _ = bitmap(pixels, palette)
+        size = len(pixels)
+        entries.append(struct.pack('<BBBBHHII', size % 256, size % 256, len(palette), 0,
+                                   hotspot[0], hotspot[1], len(data), offset))
+        datas.append(data)
+        offset += len(data)
+    return struct.pack('<HHH', 0, 2, len(images)) + b''.join(entries) + b''.join(datas)
+
+
+def icon_group_file(images):
+    """An .ico file of several images: (pixels, palette) each, in order."""
+    entries, datas = [], []
+    offset = 6 + 16 * len(images)
+    for pixels, palette in images:
+        data, bpp = bitmap(pixels, palette)
+        size = len(pixels)
+        entries.append(struct.pack('<BBBBHHII', size % 256, size % 256, len(palette) % 256, 0,
+                                   1, bpp, len(data), offset))
+        datas.append(data)
+        offset += len(data)
+    return struct.pack('<HHH', 0, 1, len(images)) + b''.join(entries) + b''.join(datas)
+
+
+def double(pixels):
+    """The picture at twice its size, every pixel a 2x2 block."""
+    return [[c for c in row for _ in (0, 1)] for row in pixels for _ in (0, 1)]
+
+
+def sized_name(name, size):
+    """The file of a picture at a size other than 32: cursor_101_ru_symbol_48.txt."""
+    return name if size == SIZE else name[:-len('.txt')] + '_%d.txt' % size
+
+
+def check_cursor_colours(name, pixels, palette):
+    for y, row in enumerate(pixels):
+        for x, colour in enumerate(row):
+            if colour is not None and colour not in palette:
+                raise PictureError('%s: colour %06X at (%d,%d) is not allowed in this cursor'
+                                   % (name, colour, x, y))
+
+
+def cursor_pixels_at(cursor_id, size):
+    """The cursor's pixels at one of CURSOR_SIZES, and its palette."""
+    if size == SIZE:
+        return cursor_pixels(cursor_id)
+    if size == 2 * SIZE:
+        pixels, palette = cursor_pixels(cursor_id)
+        return double(pixels), palette
+    name = sized_name(picture_file(cursor_id), size)
+    picture = read_picture(name, size)
+    top, bottom, left, right = IBEAM_BOXES[size]
+    for y in range(top, bottom + 1):
+        for x in range(left, right + 1):
+            if picture[y][x] is not None:
+                raise PictureError('%s: pixel (%d,%d) lies in the I-beam' % (name, x, y))
+    pixels = overlay(picture, read_picture(sized_name('ibeam.txt', size), size))
+    palette = MONO if name.endswith('_symbol_%d.txt' % size) else STANDARD
+    check_cursor_colours(name, pixels, palette)
+    return pixels, palette
+
+
+def cursor_images(cursor_id):
+    """(pixels, palette, hotspot) of the cursor at every size, in file order."""
+    return [cursor_pixels_at(cursor_id, size) + (CURSOR_HOTSPOTS[size],) for size in CURSOR_SIZES]
+
+
+def own_palette(pixels, name):
+    """The standard colours followed by the picture's others, 256 entries."""
+    palette = list(STANDARD)
+    for row in pixels:
+        for colour in row:
+            if colour is not None and colour not in palette:
+                palette.append(colour)
+    if len(palette) > 256:
+        raise PictureError('%s: more than 256 colours' % name)
+    return palette + [0] * (256 - len(palette))
+
+
+def icon_pixels_at(icon_id, size):
+    """The icon's pixels at one of ICON_SIZES, and its palette."""
+    if size == SIZE:
+        return icon_pixels(icon_id)
+    if size == SIZE // 2:
+        half = shrink(icon_pixels(icon_id)[0])
+        return half, own_palette(half, 'icon %d at 16 pixels' % icon_id)
+    name = sized_name('icon_105_enabled.txt', size)
+    emblem = read_picture(name, size)
+    if icon_id == ICON_ENABLED:
+        return emblem, own_palette(emblem, name)
+    sign = sized_name('icon_110_disabled.txt', size)
+    reduced = [[None if c is None else nearest_standard(c) for c in row] for row in emblem]
+    pixels = overlay(reduced, read_picture(sign, size))
+    for row in pixels:
+        for colour in row:
+            if colour is not None and colour not in STANDARD:
+                raise PictureError('%s: colour %06X is not standard' % (sign, colour))
+    return pixels, STANDARD
+
+
+def icon_images(icon_id):
+    """(pixels, palette) of the icon at every size, in file order."""
+    return [icon_pixels_at(icon_id, size) for size in ICON_SIZES]
 
 
 def cursor_ids():
@@ -180,8 +306,8 @@ def cursor_ids():
 
 def write_files(out):
     os.makedirs(out, exist_ok=True)
-    outputs = [('cursor_%d.cur' % i, cursor_file(*cursor_pixels(i))) for i in cursor_ids()]
-    outputs += [('icon_%d.ico' % i, icon_file(*icon_pixels(i))) for i in (ICON_ENABLED, ICON_DISABLED)]
+    outputs = [('cursor_%d.cur' % i, cursor_group_file(cursor_images(i))) for i in cursor_ids()]
+    outputs += [('icon_%d.ico' % i, icon_group_file(icon_images(i))) for i in (ICON_ENABLED, ICON_DISABLED)]
     for name, data in outputs:
         with open(os.path.join(out, name), 'wb') as f:
             f.write(data)

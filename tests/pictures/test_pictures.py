@@ -35,11 +35,40 @@ CURSORS = {
 SYMBOLS = sorted(s for s, _ in CURSORS.values())
 FLAGS = sorted(f for _, f in CURSORS.values())
 
+# Image sizes in file order (the 32 first), and each cursor size's hotspot.
+CURSOR_SIZES = (32, 48, 64)
+HOTSPOTS = {32: (3, 7), 48: (4, 11), 64: (6, 14)}
+ICON_SIZES = (32, 16, 20, 24, 48)
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fixtures')
+
 # The I-beam in rows 1-13, columns 1-6: K black, W white, . transparent.
 IBEAM = ['KKWKKK'] + ['..WK..'] * 11 + ['KKWKKK']
 IBEAM_ROWS, IBEAM_COLS = range(1, 14), range(1, 7)
 SYMBOL_AREA = (range(13, 25), range(7, 26))
 FLAG_AREA = (range(13, 26), range(7, 25))  # the flag at rows 14-24, columns 8-23, and its frame
+
+# At 48 pixels: the I-beam in rows 2-20, columns 1-9, its white column 4 beside a
+# black one two pixels wide, serifs two rows high. The tags lie within rows 20-37
+# and columns 10-38; each flag in its own proportions, in a black frame whose
+# top-left corner is (10,20), within rows 20-39 and columns 10-38.
+IBEAM_48 = ['KKKWKKKKK'] * 2 + ['...WKK...'] * 15 + ['KKKWKKKKK'] * 2
+IBEAM_48_ROWS, IBEAM_48_COLS = range(2, 21), range(1, 10)
+IBEAM_48_PIXELS = {(x, y) for y in IBEAM_48_ROWS for x in IBEAM_48_COLS}
+SYMBOL_AREA_48 = (range(20, 38), range(10, 39))
+FLAG_AREA_48 = (range(20, 40), range(10, 39))
+FLAG_CORNER_48 = (10, 20)
+# Length over height of each country's flag.
+FLAG_PROPORTIONS = {
+    104: 19 / 10, 103: 3 / 2, 114: 3 / 2, 116: 2, 118: 3 / 2, 120: 5 / 3, 122: 3 / 2, 124: 8 / 5,
+    126: 2, 130: 3 / 2, 129: 11 / 7, 133: 5 / 3, 135: 11 / 8, 138: 3 / 2, 139: 3 / 2, 141: 2,
+}
+# Samples that only the 48-pixel flags are large enough to carry (same coordinates
+# as FLAG_SAMPLES: a 16 x 11 grid laid over the flag).
+FLAG_SAMPLES_48 = {
+    104: [(8, 1, 'white'), (8, 2, 'red')],            # stripes under the canton's height
+    124: [(8, 4, 'white'), (8, 6, 'red')],            # two equal halves
+    139: [(14, 3, 'yellow'), (14, 7, 'yellow'), (14, 9, 'red')],   # 1:2:1
+}
 
 # Where each flag must show which colours, in flag coordinates (x 0-15, y 0-10):
 # enough to tell every flag from the others and from its neighbours in the table.
@@ -63,16 +92,60 @@ FLAG_SAMPLES = {
 }
 
 
+def column_runs(columns):
+    """Runs of consecutive numbers in a sorted list: [range, ...]."""
+    runs, start = [], None
+    for a, b in zip(columns, columns[1:] + [None]):
+        start = a if start is None else start
+        if b != a + 1:
+            runs.append(range(start, a + 1))
+            start = None
+    return runs
+
+
+def flag_size_48(pic):
+    """Length and height of the 48-pixel flag inside its frame: the black frame's
+    top row and left column run from FLAG_CORNER_48 to its other corners."""
+    left, top = FLAG_CORNER_48
+    right = left
+    while right + 1 < 48 and pic.colour(right + 1, top) == BLACK:
+        right += 1
+    bottom = top
+    while bottom + 1 < 48 and pic.colour(left, bottom + 1) == BLACK:
+        bottom += 1
+    return right - left - 1, bottom - top - 1
+
+
+def box_halved(pixels):
+    """Each 2x2 block as one pixel: transparent when fewer than two of its pixels
+    show, else the mean of those that do, channel by channel, rounded down."""
+    half = []
+    for y in range(0, len(pixels), 2):
+        row = []
+        for x in range(0, len(pixels), 2):
+            shown = [c for c in (pixels[y][x], pixels[y][x + 1], pixels[y + 1][x], pixels[y + 1][x + 1])
+                     if c is not None]
+            if len(shown) < 2:
+                row.append(None)
+            else:
+                row.append(sum((sum(c >> s & 255 for c in shown) // len(shown)) << s for s in (0, 8, 16)))
+        half.append(row)
+    return half
+
+
 class Picture:
     """One image of a .cur or .ico file: directory fields, header and pixels."""
 
-    def __init__(self, path):
+    def __init__(self, path, index=0):
         with open(path, 'rb') as f:
             data = f.read()
         self.size = len(data)
         self.reserved, self.type, self.count = struct.unpack_from('<HHH', data, 0)
+        entry = 6 + 16 * index
+        self.entry = data[entry:entry + 16]
         (self.width, self.height, self.colour_count, self.entry_reserved, self.field1,
-         self.field2, self.bytes, self.offset) = struct.unpack_from('<BBBBHHII', data, 6)
+         self.field2, self.bytes, self.offset) = struct.unpack_from('<BBBBHHII', data, entry)
+        self.data = data[self.offset:self.offset + self.bytes]
         (self.header_size, self.bi_width, self.bi_height, self.planes, self.bpp,
          self.compression, _, _, _, clr_used, _) = struct.unpack_from('<IiiHHIIiiII', data, self.offset)
         self.palette_size = clr_used or (1 << self.bpp)
@@ -101,7 +174,18 @@ class Picture:
         return None if self.masks[y][x] else self.palette[self.indexes[y][x]]
 
     def opaque(self):
-        return {(x, y) for y in range(32) for x in range(32) if not self.masks[y][x]}
+        n = self.bi_width
+        return {(x, y) for y in range(n) for x in range(n) if not self.masks[y][x]}
+
+    def pixels(self):
+        n = self.bi_width
+        return [[self.colour(x, y) for x in range(n)] for y in range(n)]
+
+
+def images(path):
+    """Every image of a .cur or .ico file, in file order."""
+    count = struct.unpack_from('<HHH', open(path, 'rb').read(), 0)[2]
+    return [Picture(path, i) for i in range(count)]
 
 
 def run_tool(*args, tool=TOOL):
@@ -124,24 +208,35 @@ class GeneratedPictures(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.dir)
 
-    def assertWellFormed(self, pic, type_):
-        self.assertEqual((pic.reserved, pic.type, pic.count), (0, type_, 1))
-        self.assertEqual((pic.width, pic.height, pic.entry_reserved), (32, 32, 0))
-        self.assertEqual(pic.offset, 6 + 16)
-        self.assertEqual(pic.offset + pic.bytes, pic.size, 'image size field')
-        self.assertEqual(pic.end, pic.size, 'header, palette, XOR and AND fill the image')
-        self.assertEqual((pic.header_size, pic.bi_width, pic.bi_height), (40, 32, 64))
-        self.assertEqual((pic.planes, pic.compression), (1, 0))
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def assertWellFormed(self, path, type_, sizes):
+        """The file's images have these sizes, in this order, one after the other."""
+        pics = images(path)
+        self.assertEqual([p.width for p in pics], list(sizes))
+        offset = 6 + 16 * len(sizes)
+        for pic, size in zip(pics, sizes):
+            with self.subTest(size=size):
+                self.assertEqual((pic.reserved, pic.type, pic.count), (0, type_, len(sizes)))
+                self.assertEqual((pic.width, pic.height, pic.entry_reserved), (size, size, 0))
+                self.assertEqual(pic.offset, offset, 'images follow the directory and each other')
+                self.assertEqual(pic.end, pic.offset + pic.bytes, 'header, palette, XOR and AND fill the image')
+                self.assertEqual((pic.header_size, pic.bi_width, pic.bi_height), (40, size, 2 * size))
+                self.assertEqual((pic.planes, pic.compression), (1, 0))
+                offset += pic.bytes
+        self.assertEqual(offset, pics[0].size, 'the last image ends the file')
+        return pics
 
     def test_writes_exactly_the_32_cursors_and_2_icons(self):
         expected = sorted(['cursor_%d.cur' % i for i in SYMBOLS + FLAGS] + ['icon_105.ico', 'icon_110.ico'])
         self.assertEqual(self.names, expected)
 
-    def test_cursor_files_hold_one_32x32_image_with_hotspot_3_7(self):
-        for i, pic in self.cursors.items():
+    def test_cursor_files_hold_32_48_and_64_pixel_images_with_their_hotspots(self):
+        for i in self.cursors:
             with self.subTest(cursor=i):
-                self.assertWellFormed(pic, 2)
-                self.assertEqual((pic.field1, pic.field2), (3, 7), 'hotspot')
+                pics = self.assertWellFormed(self.path('cursor_%d.cur' % i), 2, CURSOR_SIZES)
+                self.assertEqual([(p.field1, p.field2) for p in pics], [HOTSPOTS[n] for n in CURSOR_SIZES])
 
     def test_symbol_cursors_are_1bpp_and_flag_cursors_4bpp_with_the_standard_palette(self):
         for i, pic in self.cursors.items():
@@ -223,13 +318,14 @@ class GeneratedPictures(unittest.TestCase):
             self.assertNotIn(key, seen, 'cursor %d repeats cursor %s' % (i, seen.get(key)))
             seen[key] = i
 
-    def test_icons_are_one_32x32_image_at_8bpp_and_4bpp(self):
+    def test_icons_hold_32_16_20_24_and_48_pixel_images_the_32_at_8bpp_and_4bpp(self):
         for i, bpp, count in ((105, 8, 0), (110, 4, 16)):
-            pic = self.icons[i]
             with self.subTest(icon=i):
-                self.assertWellFormed(pic, 1)
-                self.assertEqual((pic.field1, pic.field2), (1, bpp), 'planes and bit count')
-                self.assertEqual((pic.bpp, pic.colour_count), (bpp, count))
+                pics = self.assertWellFormed(self.path('icon_%d.ico' % i), 1, ICON_SIZES)
+                for pic in pics:
+                    depth = 8 if pic.width == 16 else bpp
+                    self.assertEqual((pic.field1, pic.field2), (1, depth), 'planes and bit count')
+                    self.assertEqual((pic.bpp, pic.colour_count), (depth, 16 if depth == 4 else 0))
         self.assertEqual(self.icons[105].palette_size, 256)
         self.assertEqual(self.icons[110].palette, STANDARD)
 
@@ -253,6 +349,156 @@ class GeneratedPictures(unittest.TestCase):
                 self.assertIn(RED, [disabled.colour(x, y) for x in xs for y in ys])
         self.assertNotIn(RED, [disabled.colour(x, y) for x, y in ((8, 23), (23, 8))],
                          'the bar runs from top left to bottom right')
+
+    # ---- the 32-pixel images as they always were, and the other sizes ----------
+
+    def test_32_pixel_images_equal_the_kept_files(self):
+        names = ['cursor_%d.cur' % i for i in SYMBOLS + FLAGS] + ['icon_105.ico', 'icon_110.ico']
+        for name in names:
+            with self.subTest(file=name):
+                kept, made = Picture(os.path.join(FIXTURES, name)), Picture(self.path(name))
+                self.assertEqual(kept.count, 1)
+                self.assertEqual(made.entry[:12], kept.entry[:12], 'directory entry apart from the offset')
+                self.assertEqual(made.data, kept.data, 'header, palette and bitmaps')
+
+    def test_64_pixel_cursors_are_the_32_pixel_ones_doubled(self):
+        for i in SYMBOLS + FLAGS:
+            small, large = (Picture(self.path('cursor_%d.cur' % i), k) for k in (0, 2))
+            with self.subTest(cursor=i):
+                self.assertEqual((large.bpp, large.palette), (small.bpp, small.palette))
+                doubled = [[c for c in row for _ in (0, 1)] for row in small.pixels() for _ in (0, 1)]
+                self.assertEqual(large.pixels(), doubled)
+
+    def test_no_image_of_any_size_inverts_the_screen(self):
+        names = ['cursor_%d.cur' % i for i in SYMBOLS + FLAGS] + ['icon_105.ico', 'icon_110.ico']
+        for name in names:
+            for pic in images(self.path(name)):
+                with self.subTest(file=name, size=pic.width):
+                    n = pic.width
+                    inverting = [(x, y) for y in range(n) for x in range(n)
+                                 if pic.masks[y][x] and pic.palette[pic.indexes[y][x]] != BLACK]
+                    self.assertEqual(inverting, [])
+
+    def test_48_pixel_cursors_are_1bpp_and_4bpp_like_the_32(self):
+        for i in SYMBOLS + FLAGS:
+            pic = Picture(self.path('cursor_%d.cur' % i), 1)
+            with self.subTest(cursor=i):
+                if i in SYMBOLS:
+                    self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (1, 2, [BLACK, WHITE]))
+                else:
+                    self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (4, 16, STANDARD))
+
+    def test_48_pixel_ibeam_is_the_same_in_every_cursor_with_the_hotspot_on_white(self):
+        code = {'K': BLACK, 'W': WHITE, '.': None}
+        expected = [[code[c] for c in row] for row in IBEAM_48]
+        for i in SYMBOLS + FLAGS:
+            pic = Picture(self.path('cursor_%d.cur' % i), 1)
+            with self.subTest(cursor=i):
+                drawn = [[pic.colour(x, y) for x in IBEAM_48_COLS] for y in IBEAM_48_ROWS]
+                self.assertEqual(drawn, expected)
+                self.assertEqual(pic.colour(*HOTSPOTS[48]), WHITE, 'the hotspot lies on the white column')
+                self.assertEqual(HOTSPOTS[48][1] - IBEAM_48_ROWS[0], IBEAM_48_ROWS[-1] - HOTSPOTS[48][1],
+                                 'the hotspot is halfway down')
+
+    def test_48_pixel_pictures_keep_to_their_areas(self):
+        ibeam = {(x, y) for y in IBEAM_48_ROWS for x in IBEAM_48_COLS}
+        for i in SYMBOLS + FLAGS:
+            pic = Picture(self.path('cursor_%d.cur' % i), 1)
+            rows, cols = SYMBOL_AREA_48 if i in SYMBOLS else FLAG_AREA_48
+            with self.subTest(cursor=i):
+                self.assertEqual(sorted(pic.opaque() - ibeam - {(x, y) for y in rows for x in cols}), [])
+
+    def test_48_pixel_flags_fill_a_rectangle_of_their_own_proportions_inside_a_black_frame(self):
+        for i in FLAGS:
+            pic = Picture(self.path('cursor_%d.cur' % i), 1)
+            with self.subTest(cursor=i):
+                w, h = flag_size_48(pic)
+                ratio = w / h
+                self.assertLess(abs(ratio / FLAG_PROPORTIONS[i] - 1), 0.06,
+                                '%d x %d for a flag of %.3f' % (w, h, FLAG_PROPORTIONS[i]))
+                left, top = FLAG_CORNER_48
+                frame = [(x, y) for y in (top, top + h + 1) for x in range(left, left + w + 2)]
+                frame += [(x, y) for x in (left, left + w + 1) for y in range(top, top + h + 2)]
+                self.assertEqual({pic.colour(x, y) for x, y in frame}, {BLACK})
+                holes = [(x, y) for y in range(top + 1, top + h + 1) for x in range(left + 1, left + w + 1)
+                         if pic.colour(x, y) is None]
+                self.assertEqual(holes, [])
+                inside = {(x, y) for y in range(top, top + h + 2) for x in range(left, left + w + 2)}
+                self.assertEqual(sorted(pic.opaque() - inside - IBEAM_48_PIXELS), [], 'nothing beside the flag')
+
+    def test_each_48_pixel_flag_shows_its_country_colours_where_the_32_pixel_one_does(self):
+        for i, samples in FLAG_SAMPLES.items():
+            pic = Picture(self.path('cursor_%d.cur' % i), 1)
+            w, h = flag_size_48(pic)
+            left, top = FLAG_CORNER_48
+            for x, y, names in samples + FLAG_SAMPLES_48.get(i, []):
+                names = names if isinstance(names, tuple) else (names,)
+                # the same place of the flag, as a fraction of its length and height
+                px, py = left + 1 + int((x + 0.5) / 16 * w), top + 1 + int((y + 0.5) / 11 * h)
+                with self.subTest(cursor=i, x=x, y=y):
+                    self.assertIn(pic.colour(px, py), [COLOURS[n] for n in names])
+
+    def test_48_pixel_tags_are_two_black_letters_10_to_16_high_outlined_in_white(self):
+        rows, cols = SYMBOL_AREA_48
+        for i in SYMBOLS:
+            pic = Picture(self.path('cursor_%d.cur' % i), 1)
+            black = {(x, y) for y in rows for x in cols if pic.colour(x, y) == BLACK}
+            white = {(x, y) for y in rows for x in cols if pic.colour(x, y) == WHITE}
+            with self.subTest(cursor=i):
+                near = {(x + dx, y + dy) for x, y in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+                self.assertEqual(sorted(near - black - white), [], 'outline has gaps')
+                self.assertEqual(sorted(white - near), [], 'white pixels away from the letters')
+                letters = column_runs(sorted({x for x, _ in black}))
+                self.assertEqual(len(letters), 2, 'two letters side by side')
+                for letter in letters:
+                    ys = [y for x, y in black if x in letter]
+                    self.assertTrue(10 <= max(ys) - min(ys) + 1 <= 16, 'letter height')
+                    self.assertGreaterEqual(min(len(r) for r in column_runs(sorted(
+                        x for x, y in black if x in letter and y == max(ys)))), 3, 'strokes 3 pixels wide')
+
+    def test_every_48_pixel_cursor_differs_from_the_others(self):
+        seen = {}
+        for i in SYMBOLS + FLAGS:
+            key = tuple(map(tuple, Picture(self.path('cursor_%d.cur' % i), 1).pixels()))
+            self.assertNotIn(key, seen, 'cursor %d repeats cursor %s' % (i, seen.get(key)))
+            seen[key] = i
+
+    def test_16_pixel_icons_are_the_32_pixel_ones_as_the_tray_showed_them(self):
+        for i in (105, 110):
+            kept = Picture(os.path.join(FIXTURES, 'icon_%d.ico' % i))
+            made = Picture(self.path('icon_%d.ico' % i), ICON_SIZES.index(16))
+            with self.subTest(icon=i):
+                self.assertEqual(made.pixels(), box_halved(kept.pixels()))
+
+    def test_other_icon_sizes_show_the_emblem_and_the_disabled_one_under_a_red_sign(self):
+        for size in (20, 24, 48):
+            k = ICON_SIZES.index(size)
+            emblem, disabled = Picture(self.path('icon_105.ico'), k), Picture(self.path('icon_110.ico'), k)
+            with self.subTest(size=size):
+                self.assertEqual(emblem.palette[:16], STANDARD)
+                opaque = emblem.opaque()
+                self.assertGreater(len(opaque), size * size * 0.8, 'the keycap fills the icon')
+                colours = {emblem.colour(x, y) for x, y in opaque}
+                self.assertTrue({BLACK, WHITE, 0x2040E0} <= colours, 'outline, key top and the blue letter')
+                self.assertEqual(disabled.palette, STANDARD)
+                for x, y in opaque | disabled.opaque():
+                    a, b = emblem.colour(x, y), disabled.colour(x, y)
+                    if b == RED:
+                        continue
+                    self.assertEqual(a is None, b is None, (x, y))
+                    self.assertTrue(all(abs((a >> s & 255) - (b >> s & 255)) <= 64 for s in (0, 8, 16)),
+                                    '%06X became %06X at %r' % (a, b, (x, y)))
+                middle, edge = size // 2, size // 8
+                for xs, ys in ((range(middle - 1, middle + 1), range(0, edge + 1)),
+                               (range(middle - 1, middle + 1), range(size - 1 - edge, size)),
+                               (range(0, edge + 1), range(middle - 1, middle + 1)),
+                               (range(size - 1 - edge, size), range(middle - 1, middle + 1)),
+                               (range(middle - 1, middle + 1), range(middle - 1, middle + 1))):
+                    self.assertIn(RED, [disabled.colour(x, y) for x in xs for y in ys], (xs, ys))
+                quarter = size // 4
+                self.assertNotIn(RED, [disabled.colour(x, y) for x, y in
+                                       ((quarter, size - 1 - quarter), (size - 1 - quarter, quarter))],
+                                 'the bar runs from top left to bottom right')
 
     def test_windres_accepts_every_file(self):
         windres = shutil.which('i686-w64-mingw32-windres')
@@ -334,6 +580,25 @@ class BrokenSources(unittest.TestCase):
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(name, result.stderr)
 
+
+    def test_broken_pictures_of_other_sizes_are_refused(self):
+        cases = [
+            ('a 48-pixel row of 32 characters', 'cursor_101_ru_symbol_48.txt',
+             lambda t: change_row(t, 30, lambda r: r[:32])),
+            ('a 48-pixel cursor with only 32 rows', 'cursor_103_ru_flag_48.txt',
+             lambda t: '\n'.join(t.split('\n')[:t.split('\n').index('pixels:') + 33])),
+            ('a pixel drawn on the 48-pixel I-beam', 'cursor_104_en_flag_48.txt',
+             lambda t: change_row(t, 19, lambda r: r[:8] + 'K' + r[9:])),
+            ('a colour that a monochrome 48-pixel cursor cannot hold', 'cursor_102_en_symbol_48.txt',
+             lambda t: t.replace('FFFFFF', '00FF00')),
+            ('a non-standard colour in the 24-pixel prohibition sign', 'icon_110_disabled_24.txt',
+             lambda t: t.replace('FF0000', 'EE0000')),
+        ]
+        for what, name, change in cases:
+            with self.subTest(case=what):
+                result = self.generate_with(name, change)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(name, result.stderr)
 
 if __name__ == '__main__':
     unittest.main()
