@@ -7,4 +7,8 @@
 HCURSOR SymbolCursor(int layoutClass);
 HCURSOR FlagCursor(int layoutClass);
 
+// The shared image of a cursor resource at one of the cursor sizes
+// (platform/display_sizes.h); the set loads its cursors at CursorSize().
+HANDLE LoadCursorImage(WORD resourceId, int size);
+
 #endif

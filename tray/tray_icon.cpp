@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "platform/display_sizes.h"
 #include "platform/program_handles.h"
 #include "platform/system_calls.h"
 #include "platform/windows_version.h"
@@ -33,11 +34,19 @@ static HICON DisabledIconHandle;
 static bool TaskbarCreatedRegistered;
 static UINT TaskbarCreatedNumber;
 
+// The icon's image at the size of the notification area's icons, the
+// system's small icon size, so that the shell shows it without scaling.
+static HICON LoadTrayIconImage(WORD resourceId)
+{
+    int size = SmallIconSize();
+    return (HICON)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(resourceId), IMAGE_ICON, size, size, LR_SHARED);
+}
+
 HICON EnabledIcon()
 {
     if (!EnabledIconLoaded) {
         EnabledIconLoaded = true;
-        EnabledIconHandle = LoadIconA(ModuleInstance, MAKEINTRESOURCEA(IDI_ENABLED));
+        EnabledIconHandle = LoadTrayIconImage(IDI_ENABLED);
     }
     return EnabledIconHandle;
 }
@@ -46,7 +55,7 @@ HICON DisabledIcon()
 {
     if (!DisabledIconLoaded) {
         DisabledIconLoaded = true;
-        DisabledIconHandle = LoadIconA(ModuleInstance, MAKEINTRESOURCEA(IDI_DISABLED));
+        DisabledIconHandle = LoadTrayIconImage(IDI_DISABLED);
     }
     return DisabledIconHandle;
 }

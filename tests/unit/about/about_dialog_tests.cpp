@@ -274,6 +274,29 @@ TEST_F(AboutDialogTest, TemplateControlsInOrder)
     EXPECT_STREQ("MS Sans Serif", font.lfFaceName);
 }
 
+TEST_F(AboutDialogTest, EmblemIsTheImageOfTheLargeIconSize)
+{
+    HWND dialog = Open();
+    ASSERT_TRUE(dialog);
+    HWND emblem = GetWindow(dialog, GW_CHILD);
+    HICON icon = (HICON)SendMessageA(emblem, STM_GETICON, 0, 0);
+    ASSERT_TRUE(icon != NULL) << "the emblem shows no icon";
+    EXPECT_EQ(LoadIconA(ModuleInstance, MAKEINTRESOURCEA(IDI_ENABLED)), icon) << "icon 105";
+    int large = GetSystemMetrics(SM_CXICON);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bits = {};
+    GetObjectA(info.hbmColor, sizeof(bits), &bits);
+    EXPECT_EQ(large, bits.bmWidth) << "width of the emblem's image";
+    EXPECT_EQ(large, bits.bmHeight) << "height of the emblem's image";
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    RECT rect;
+    GetClientRect(emblem, &rect);
+    EXPECT_EQ(large, rect.right) << "the control takes the size of its icon";
+    EXPECT_EQ(large, rect.bottom) << "the control takes the size of its icon";
+}
+
 TEST_F(AboutDialogTest, TitleAndDateComposedThenTranslated)
 {
     static const struct {

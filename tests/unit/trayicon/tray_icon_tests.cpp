@@ -16,6 +16,13 @@
 
 namespace {
 
+// The shared image of an icon resource at the system's small icon size.
+HICON SmallIconImage(WORD id)
+{
+    int size = GetSystemMetrics(SM_CXSMICON);
+    return (HICON)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_SHARED);
+}
+
 struct ShellCall {
     DWORD message;
     NOTIFYICONDATAA record;   // the cbSize bytes the shell was given, the rest zero
@@ -162,8 +169,26 @@ TEST_F(TrayIconTest, IconsAreTheProgramsResourcesLoadedOnce)
     EXPECT_NE(enabled, disabled);
     EXPECT_EQ(enabled, EnabledIcon());
     EXPECT_EQ(disabled, DisabledIcon());
-    EXPECT_EQ(LoadIconA(ModuleInstance, MAKEINTRESOURCEA(IDI_ENABLED)), enabled);
-    EXPECT_EQ(LoadIconA(ModuleInstance, MAKEINTRESOURCEA(IDI_DISABLED)), disabled);
+    EXPECT_EQ(SmallIconImage(IDI_ENABLED), enabled);
+    EXPECT_EQ(SmallIconImage(IDI_DISABLED), disabled);
+}
+
+TEST_F(TrayIconTest, IconsAreTheImagesOfTheSmallIconSize)
+{
+    int small = GetSystemMetrics(SM_CXSMICON);
+    static const struct { const char *name; HICON (*icon)(); } icons[] = {
+        { "enabled", EnabledIcon }, { "disabled", DisabledIcon },
+    };
+    for (const auto &i : icons) {
+        ICONINFO info = {};
+        ASSERT_TRUE(GetIconInfo(i.icon(), &info)) << i.name;
+        BITMAP bits = {};
+        GetObjectA(info.hbmColor, sizeof(bits), &bits);
+        EXPECT_EQ(small, bits.bmWidth) << i.name << " icon's width";
+        EXPECT_EQ(small, bits.bmHeight) << i.name << " icon's height";
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
 }
 
 TEST_F(TrayIconTest, AddAndDeleteRecords)
