@@ -41,6 +41,7 @@
 //   point X Y                     hwnd 0x... of the window at that point, with its info
 //   layout [TARGET]               layout 0x........ of this thread, or of the window's thread
 //   version                       version MAJOR MINOR BUILD PLATFORM
+//   metric INDEX                  metric INDEX VALUE    (GetSystemMetrics)
 //   sleep MS                      slept MS
 //   load NAME                     LoadLibraryA(NAME): loaded "PATH" (exit 1: loaded none error N)
 //   fault TARGET ADDRESS          starts a thread in the window's process at ADDRESS (0 faults
@@ -437,6 +438,10 @@ static int RunCommand(int argc, char **argv)
         GetVersionExA(&info);
         printf("version %lu %lu %lu %lu\n", info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
                info.dwPlatformId);
+        return OK;
+    }
+    if (strcmp(command, "metric") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {
+        printf("metric %ld %d\n", (long)a, GetSystemMetrics((int)a));
         return OK;
     }
     if (strcmp(command, "sleep") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {
