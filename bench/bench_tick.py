@@ -348,6 +348,27 @@ class Bench:
         self.end_program(process)
         return (statistics.median(samples) if samples else None), mappings
 
+    def measure_size(self):
+        """The executable's size with every picture in it, and how much of it the
+        resource section takes."""
+        path = os.path.join(self.args.stage, EXE)
+        with open(path, 'rb') as f:
+            data = f.read()
+        pe = struct.unpack_from('<I', data, 0x3C)[0]
+        sections = struct.unpack_from('<H', data, pe + 6)[0]
+        table = pe + 24 + struct.unpack_from('<H', data, pe + 20)[0]
+        resources = 0
+        for i in range(sections):
+            name = data[table + 40 * i:table + 40 * i + 8].rstrip(b'\0')
+            if name == b'.rsrc':
+                resources = struct.unpack_from('<I', data, table + 40 * i + 16)[0]
+        log('')
+        log('0. executable size')
+        log('   %-28s %8d bytes = %.1f KB (goal: at most 200 KB with every picture)'
+            % (EXE, len(data), len(data) / 1024.0))
+        log('   %-28s %8d bytes = %.1f KB (cursors at 32, 48 and 64, icons at five sizes, texts)'
+            % ('of which resources', resources, resources / 1024.0))
+
     def measure_memory(self):
         names = (IDLE, EXE) + ((IDLE_SHELL,) if self.args.idle_shell else ())
         runs = {name: [] for name in names}
@@ -397,6 +418,7 @@ def main():
         log('Oru Quelt poll tick and memory, Wine %s, display %s'
             % (subprocess.run(['wine', '--version'], capture_output=True, text=True).stdout.strip(),
                bench.env['DISPLAY']))
+        bench.measure_size()
         bench.measure_calls()
         bench.measure_allocations()
         bench.measure_memory()

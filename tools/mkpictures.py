@@ -318,8 +318,6 @@ def write_files(out):
 DIGITS = ['111101101101111', '010110010010111', '111001111100111', '111001111001111',
           '101101111001001', '111100111001111', '111100111101111', '111001001010010',
           '111101111101111', '111101111001111']  # 3x5 each, row by row
-SCALE = 4
-CELL_W, CELL_H = SIZE * SCALE + 16, SIZE * SCALE + 48
 BACKGROUNDS = [0xF0F0F0, 0x202020]
 
 
@@ -341,22 +339,26 @@ def shrink(pixels):
 
 
 def sheet_items():
-    """(label, pixels) for every picture, paired by language, icons last."""
+    """(label, [pixels at each size]) for every cursor, paired by language, then the icons."""
     items = []
     for _, symbol, flag in LANGUAGES:
-        items.append((symbol, cursor_pixels(symbol)[0]))
-        items.append((flag, cursor_pixels(flag)[0]))
+        for cursor in (symbol, flag):
+            items.append((cursor, [cursor_pixels_at(cursor, n)[0] for n in CURSOR_SIZES]))
     for icon in (ICON_ENABLED, ICON_DISABLED):
-        items.append((icon, icon_pixels(icon)[0]))
-    for icon in (ICON_ENABLED, ICON_DISABLED):
-        items.append((icon, shrink(icon_pixels(icon)[0])))  # as the shell shows it at 16x16
+        items.append((icon, [icon_pixels_at(icon, n)[0] for n in sorted(ICON_SIZES)]))
     return items
 
 
-def render_sheet(path, columns=8):
+def render_sheet(path, columns=4, scale=2):
+    """Every picture at every size, magnified `scale` times with its actual size
+    below it, each labelled with its resource number; on a light and a dark ground."""
     items = sheet_items()
+    gap = 8
+    largest = max(len(p) for _, sizes in items for p in sizes)
+    cell_w = max(sum(len(p) * scale for p in sizes) + gap * (len(sizes) - 1) for _, sizes in items) + 2 * gap
+    cell_h = largest * scale + gap + largest + gap + 10 + 2 * gap
     rows = (len(items) + columns - 1) // columns
-    panel_w, panel_h = columns * CELL_W + 16, rows * CELL_H + 16
+    panel_w, panel_h = columns * cell_w + 2 * gap, rows * cell_h + 2 * gap
     width, height = panel_w * len(BACKGROUNDS), panel_h
     canvas = [bytearray(width * 3) for _ in range(height)]
 
@@ -364,9 +366,9 @@ def render_sheet(path, columns=8):
         canvas[y][3 * x:3 * x + 3] = bytes(((colour >> 16) & 255, (colour >> 8) & 255, colour & 255))
 
     def fill(x0, y0, w, h, colour):
+        line = bytes(((colour >> 16) & 255, (colour >> 8) & 255, colour & 255)) * w
         for y in range(y0, y0 + h):
-            for x in range(x0, x0 + w):
-                put(x, y, colour)
+            canvas[y][3 * x0:3 * (x0 + w)] = line
 
     def draw(x0, y0, pixels, scale):
         for y, row in enumerate(pixels):
@@ -377,15 +379,19 @@ def render_sheet(path, columns=8):
     for p, background in enumerate(BACKGROUNDS):
         ink = 0x000000 if background > 0x808080 else 0xFFFFFF
         fill(p * panel_w, 0, panel_w, panel_h, background)
-        for n, (label, pixels) in enumerate(items):
-            x0 = p * panel_w + 16 + (n % columns) * CELL_W
-            y0 = 16 + (n // columns) * CELL_H
-            draw(x0, y0, pixels, SCALE)
+        for n, (label, sizes) in enumerate(items):
+            x = p * panel_w + 2 * gap + (n % columns) * cell_w
+            y0 = 2 * gap + (n // columns) * cell_h
+            for pixels in sizes:
+                size = len(pixels)
+                draw(x, y0 + (largest - size) * scale, pixels, scale)           # magnified, bottoms aligned
+                draw(x, y0 + largest * scale + gap + (largest - size), pixels, 1)  # actual size
+                x += size * scale + gap
+            x = p * panel_w + 2 * gap + (n % columns) * cell_w
             for k, digit in enumerate(str(label)):
                 glyph = [[ink if bit == '1' else None for bit in DIGITS[int(digit)][r:r + 3]]
                          for r in range(0, 15, 3)]
-                draw(x0 + k * 8, y0 + SIZE * SCALE + 12, glyph, 2)
-            draw(x0 + SIZE * SCALE - SIZE, y0 + SIZE * SCALE + 4, pixels, 1)  # actual size
+                draw(x + k * 8, y0 + largest * scale + gap + largest + gap, glyph, 2)
     write_png(path, width, height, canvas)
 
 
