@@ -53,7 +53,7 @@ ICON_ENABLED, ICON_DISABLED = 105, 110
 # there were others. The hotspot of each cursor size lies on the I-beam's white
 # column, halfway down: (3,7) at 32, scaled.
 CURSOR_SIZES = (32, 48, 64)
-CURSOR_HOTSPOTS = {32: (3, 7), 48: (4, 11), 64: (6, 14)}
+CURSOR_HOTSPOTS = {32: HOTSPOT, 48: (4, 11), 64: (6, 14)}
 IBEAM_BOXES = {32: IBEAM_BOX, 48: (2, 20, 1, 9)}
 ICON_SIZES = (32, 16, 20, 24, 48)
 
@@ -181,14 +181,6 @@ def bitmap(pixels, palette):
     header = struct.pack('<IiiHHIIiiII', 40, size, 2 * size, 1, bpp, 0, len(image), 0, 0, 0, 0)
     quads = b''.join(struct.pack('<BBBB', c & 255, (c >> 8) & 255, c >> 16, 0) for c in palette)
     return header + quads + image, bpp
-
-
-def cursor_file(pixels, palette):
-    return cursor_group_file([(pixels, palette, HOTSPOT)])
-
-
-def icon_file(pixels, palette):
-    return icon_group_file([(pixels, palette)])
 
 
 def cursor_group_file(images):

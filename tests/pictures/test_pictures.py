@@ -2,7 +2,9 @@
 """Checks the cursor and icon files that tools/mkpictures.py writes.
 
 The files are parsed as Windows reads them (icon directory, BITMAPINFOHEADER,
-palette, XOR bitmap, AND mask); the text sources are never looked at.
+palette, XOR bitmap, AND mask, for each image of a file); the text sources are
+never looked at. The 32-pixel images are compared with the files kept in
+fixtures/ from before there were other sizes.
 """
 import os
 import shutil
