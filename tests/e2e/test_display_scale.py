@@ -18,7 +18,7 @@ the program cannot be examined from another process, so the trace's chain of
 handles shows that the installed cursor is the loaded one.
 """
 import rig
-from indicator_trace import OCR_IBEAM, calls_per_tick, cursor_loads, poll_ticks, restores
+from indicator_trace import OCR_IBEAM, calls_per_tick, cursor_loads, later_restores, poll_ticks
 
 TRACED = ['user32.LoadImageA', 'user32.CopyIcon', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA',
           'user32.GetSystemMetrics', 'shell32.Shell_NotifyIconA']
@@ -86,7 +86,7 @@ class DisplayScale(rig.TestCase):
                     handle = copy.retval
                 self.assertEqual(installs[0].number(0), handle, 'the installed cursor is the loaded one')
                 self.assertEqual(calls_per_tick(program, lambda c: c.function == 'SetSystemCursor')[:2], [1, 0])
-                self.assertEqual(restores(program), [])
+                self.assertEqual(later_restores(program), [], 'no restore while the layout is recognised')
 
                 # The enabled icon is the tray's from its first add; the disabled one when switched off.
                 self.assertEqual(loads(program, IDI_ENABLED, IMAGE_ICON), [(small_icon, small_icon, LR_SHARED)])
@@ -111,7 +111,7 @@ class DisplayScale(rig.TestCase):
                 wine.probe('gone', dialog, 10000)
 
                 self.assertEqual(program.close(), 0)
-                self.assertEqual(len(restores(program)), 2, 'restored when switched off and at the exit')
+                self.assertEqual(len(later_restores(program)), 2, 'restored when switched off and at the exit')
                 wine.close()
 
 
