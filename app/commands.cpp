@@ -44,6 +44,22 @@ static void ToggleDisplayMode()
     ChangeDetectorReset();
 }
 
+// The option switches: the cursor follows at the next tick, also over the
+// same window.
+static void ToggleOtherLanguages()
+{
+    Settings *settings = GetSettings();
+    settings->OtherLanguages = !settings->OtherLanguages;
+    ChangeDetectorReset();
+}
+
+static void ToggleCapsLock()
+{
+    Settings *settings = GetSettings();
+    settings->CapsLock = !settings->CapsLock;
+    ChangeDetectorReset();
+}
+
 static void ToggleAutostart()
 {
     bool on = IsAutostartOn(AUTOSTART_VALUE_NAME);
@@ -92,6 +108,14 @@ LRESULT HandleCommand(HWND window, WPARAM wParam, LPARAM lParam)
     case IDM_AS_FLAGS:
     case IDM_AS_SYMBOLS:
         ToggleDisplayMode();
+        return 1;
+
+    case IDM_OTHER_LANGUAGES:
+        ToggleOtherLanguages();
+        return 1;
+
+    case IDM_CAPS_LOCK:
+        ToggleCapsLock();
         return 1;
 
     case IDM_EXIT:

@@ -2,8 +2,13 @@
 
 ChangeDetectorPair ChangeDetector;
 
-// Both halves are compared and stored every time; no short cut.
+// Every part is compared and stored every time; no short cut.
 bool ChangeDetectorUpdate(DWORD thread, LONG layoutClass)
+{
+    return ChangeDetectorUpdateMarked(thread, layoutClass, false);
+}
+
+bool ChangeDetectorUpdateMarked(DWORD thread, LONG layoutClass, bool capsLock)
 {
     bool changed = false;
     if (ChangeDetector.Thread != thread) {
@@ -12,6 +17,10 @@ bool ChangeDetectorUpdate(DWORD thread, LONG layoutClass)
     }
     if (ChangeDetector.Class != layoutClass) {
         ChangeDetector.Class = layoutClass;
+        changed = true;
+    }
+    if (ChangeDetector.CapsLock != capsLock) {
+        ChangeDetector.CapsLock = capsLock;
         changed = true;
     }
     return changed;

@@ -1,21 +1,44 @@
 #include "indicator/poll_tick.h"
 
 #include "platform/system_calls.h"
+#include "indicator/caps_mark.h"
 #include "indicator/change_detector.h"
 #include "indicator/cursor_set.h"
 #include "indicator/layout_class.h"
+#include "indicator/made_tags.h"
 #include "indicator/system_cursor.h"
 #include "settings/settings.h"
 
-static HCURSOR CursorForClass(int layoutClass)
+// The toggle bit of the key state is that of this thread, which never has
+// the keyboard focus: the code relies on the system keeping a thread's
+// toggle state of Caps Lock in step with the keyboard's as the thread reads
+// its messages (the tick itself comes from the message loop), whichever
+// window the key was pressed in. GetAsyncKeyState has no toggle bit.
+static bool CapsLockOn()
 {
-    if ((GetSettings()->Flags & FLAG_SHOW_FLAGS) != 0)
-        return FlagCursor(layoutClass);
-    return SymbolCursor(layoutClass);
+    return (Sys.GetKeyState(VK_CAPITAL) & 1) != 0;
 }
 
-// The steady tick (same thread, same class) makes five system calls and
-// allocates nothing.
+// The marked cursor when Caps Lock is on; the plain one while a marked one
+// cannot be made.
+static HCURSOR CursorForClass(int layoutClass, bool capsLock)
+{
+    if (layoutClass >= MADE_TAG_CLASS_FIRST) {
+        HCURSOR marked = capsLock ? MadeTagCursor(layoutClass, true) : NULL;
+        return marked != NULL ? marked : MadeTagCursor(layoutClass, false);
+    }
+    bool flags = (GetSettings()->Flags & FLAG_SHOW_FLAGS) != 0;
+    HCURSOR marked = NULL;
+    if (capsLock)
+        marked = flags ? CapsFlagCursor(layoutClass) : CapsSymbolCursor(layoutClass);
+    if (marked != NULL)
+        return marked;
+    return flags ? FlagCursor(layoutClass) : SymbolCursor(layoutClass);
+}
+
+// The steady tick (same thread, same class, same Caps Lock state) makes five
+// system calls and allocates nothing; six with the Caps Lock option on. A
+// made tag costs calls only when its language is first met.
 void PollTick()
 {
     POINT point;
@@ -29,9 +52,15 @@ void PollTick()
 
     DWORD thread = Sys.GetWindowThreadProcessId(window, NULL);
     HKL layout = Sys.GetKeyboardLayout(thread);
-    int layoutClass = ClassifyLayout(LOWORD((DWORD_PTR)layout));
+    LANGID language = LOWORD((DWORD_PTR)layout);
+    int layoutClass = ClassifyLayout(language);
 
-    bool changed = ChangeDetectorUpdate(thread, layoutClass);
+    const Settings *settings = GetSettings();
+    if (layoutClass == LAYOUT_UNRECOGNISED && settings->OtherLanguages)
+        layoutClass = MadeTagClass(language);
+    bool capsLock = layoutClass != LAYOUT_UNRECOGNISED && settings->CapsLock && CapsLockOn();
+
+    bool changed = ChangeDetectorUpdateMarked(thread, layoutClass, capsLock);
 
     if (layoutClass == LAYOUT_UNRECOGNISED) {
         RestoreSystemCursors();
@@ -39,5 +68,5 @@ void PollTick()
         return;
     }
     if (changed)
-        SetIBeamCursor(CursorForClass(layoutClass));
+        SetIBeamCursor(CursorForClass(layoutClass, capsLock));
 }

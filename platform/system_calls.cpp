@@ -7,6 +7,8 @@ SystemCalls Sys = {
     IsWindow,
     GetWindowThreadProcessId,
     GetKeyboardLayout,
+    GetKeyState,
+    GetLocaleInfoA,
     GetProcAddress,
     CopyIcon,
     SystemParametersInfoA,

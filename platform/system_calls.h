@@ -1,6 +1,7 @@
 // The few system calls whose answers the program cannot choose: the Windows
 // version, the pointer and the window under it, other threads' keyboard
-// layouts, the system cursor and the shell. The program calls them through
+// layouts, the Caps Lock state, the names of languages, the system cursor
+// and the shell. The program calls them through
 // this table so that tests can give the logic answers Wine never gives.
 #ifndef ORU_SYSTEM_CALLS_H
 #define ORU_SYSTEM_CALLS_H
@@ -15,6 +16,8 @@ struct SystemCalls {
     BOOL (WINAPI *IsWindow)(HWND window);
     DWORD (WINAPI *GetWindowThreadProcessId)(HWND window, LPDWORD process);
     HKL (WINAPI *GetKeyboardLayout)(DWORD thread);
+    SHORT (WINAPI *GetKeyState)(int key);
+    int (WINAPI *GetLocaleInfoA)(LCID locale, LCTYPE type, LPSTR data, int size);
     FARPROC (WINAPI *GetProcAddress)(HMODULE module, LPCSTR name);
     HCURSOR (WINAPI *CopyIcon)(HICON icon);
     BOOL (WINAPI *SystemParametersInfoA)(UINT action, UINT param, PVOID data, UINT winIni);

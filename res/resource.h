@@ -78,7 +78,10 @@
 #define IDC_RELEASE_DATE    1006
 #define IDC_CLICK_ME        1007
 
-/* Menu commands. */
+/* Menu commands. The two option switches lie below IDM_ENABLE, out of
+   reach of the Language items (IDM_LANG_FIRST upwards). */
+#define IDM_OTHER_LANGUAGES 39998
+#define IDM_CAPS_LOCK       39999
 #define IDM_ENABLE          40001
 #define IDM_AS_FLAGS        40002
 #define IDM_AS_SYMBOLS      40003

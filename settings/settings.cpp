@@ -9,6 +9,8 @@
 #define KEY_HOTKEY_MODIFIER "HotKeyModifier"
 #define KEY_HOTKEY_KEY      "HotKeyKey"
 #define KEY_LANG_FILE       "LangFile"
+#define KEY_OTHER_LANGUAGES "OtherLanguages"
+#define KEY_CAPS_LOCK       "CapsLock"
 
 #define DEFAULT_FLAGS       (FLAG_ENABLED | FLAG_SHOW_FLAGS)
 #define DEFAULT_HOTKEY_KEY  VK_F12
@@ -53,6 +55,8 @@ void LoadSettingsFrom(const char *file, const char *section, Settings *settings)
     memset(settings->LangFile, 0, sizeof(settings->LangFile));
     GetPrivateProfileStringA(section, KEY_LANG_FILE, "", settings->LangFile,
                              sizeof(settings->LangFile), file);
+    settings->OtherLanguages = ReadIniSwitch(file, section, KEY_OTHER_LANGUAGES);
+    settings->CapsLock = ReadIniSwitch(file, section, KEY_CAPS_LOCK);
 }
 
 // A path that would not fit is never cut: nothing is written then.
@@ -70,6 +74,8 @@ void SaveSettingsTo(const char *file, const char *section, const Settings *setti
     WriteIniInt(file, section, KEY_HOTKEY_MODIFIER, settings->HotKeyModifier);
     WriteIniInt(file, section, KEY_HOTKEY_KEY, settings->HotKeyKey);
     WriteIniString(file, section, KEY_LANG_FILE, settings->LangFile);
+    WriteIniSwitch(file, section, KEY_OTHER_LANGUAGES, settings->OtherLanguages);
+    WriteIniSwitch(file, section, KEY_CAPS_LOCK, settings->CapsLock);
 }
 
 bool IsEnabled(const Settings *settings)
@@ -184,6 +190,19 @@ bool ParseIniInt(const char *text, LONG *value)
     else
         *value = (magnitude >= limit) ? MAXLONG : (LONG)magnitude;
     return true;
+}
+
+bool ReadIniSwitch(const char *file, const char *section, const char *key)
+{
+    char text[MAX_PATH + 1];
+    memset(text, 0, sizeof(text));
+    GetPrivateProfileStringA(section, key, "", text, sizeof(text), file);
+    return strcmp(text, "1") == 0;
+}
+
+bool WriteIniSwitch(const char *file, const char *section, const char *key, bool on)
+{
+    return WriteIniString(file, section, key, on ? "1" : "0");
 }
 
 bool WriteIniString(const char *file, const char *section, const char *key, const char *value)

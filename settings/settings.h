@@ -15,12 +15,15 @@ struct Settings {
     LONG HotKeyModifier;
     LONG HotKeyKey;
     char LangFile[MAX_PATH + 1];
+    bool OtherLanguages;   // made tags for the languages outside the sixteen
+    bool CapsLock;         // the Caps Lock mark on the cursor
 };
 
 // The one record; the first call sets the defaults and loads the file.
 Settings *GetSettings();
 
-// Flags 3 (enabled, flags shown), no modifiers, F12, no language file.
+// Flags 3 (enabled, flags shown), no modifiers, F12, no language file,
+// Other Languages and Caps Lock off.
 void SetDefaultSettings(Settings *settings);
 
 // Load from / save to the settings file under the running version's section.
@@ -66,6 +69,11 @@ bool ReadIniInt(const char *file, const char *section, const char *key, LONG *va
 // sign, digits; the rest is ignored); false, and value unchanged, when no
 // digit is there. Numbers beyond the 32-bit range are clamped to it.
 bool ParseIniInt(const char *text, LONG *value);
+
+// A switch key: on only for the value text "1"; absent, empty or any other
+// value is off.
+bool ReadIniSwitch(const char *file, const char *section, const char *key);
+bool WriteIniSwitch(const char *file, const char *section, const char *key, bool on);
 
 bool WriteIniString(const char *file, const char *section, const char *key, const char *value);
 bool WriteIniInt(const char *file, const char *section, const char *key, LONG value);

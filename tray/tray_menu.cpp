@@ -13,6 +13,7 @@
 #include "text/translate.h"
 #include "tray/autostart.h"
 #include "tray/hotkey.h"
+#include "tray/option_items.h"
 #include "tray/tray_icon.h"
 
 // Only a long translation of "Enable"/"Disable" can make the item overflow.
@@ -50,6 +51,7 @@ LRESULT HandleInitMenuPopup(HWND window, WPARAM wParam, LPARAM lParam)
     const Settings *settings = GetSettings();
 
     SetMenuItemRadioCheck(true, (settings->Flags & FLAG_SHOW_FLAGS) ? IDM_AS_FLAGS : IDM_AS_SYMBOLS, menu);
+    CheckOptionItems(menu, settings);
     CheckMenuItem(menu, IDM_HOTKEYS, MF_BYCOMMAND | (HotKeyRegistered ? MF_CHECKED : MF_UNCHECKED));
     if (IsAutostartOn(AUTOSTART_VALUE_NAME))
         CheckMenuItem(menu, IDM_AUTOSTART, MF_BYCOMMAND | MF_CHECKED);

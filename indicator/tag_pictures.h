@@ -1,0 +1,60 @@
+// The letters of the tags the program makes for languages outside its
+// sixteen, and the Caps Lock mark, for each cursor size the pictures come
+// in. The tables are generated at build time from res/pictures/letters_N.txt
+// and capslock_N.txt.
+#ifndef ORU_TAG_PICTURES_H
+#define ORU_TAG_PICTURES_H
+
+#include <windows.h>
+
+#define TAG_LETTER_COUNT    52   // A to Z, then a to z
+#define TAG_LETTER_MAX_ROWS 24
+
+// One letter: its width in pixels and its rows, top first; in each row the
+// leftmost pixel is bit (width - 1), a set bit is black.
+struct TagLetter {
+    char letter;
+    BYTE width;
+    WORD rows[TAG_LETTER_MAX_ROWS];
+};
+
+// One pixel of the Caps Lock mark: black (white 0) or white (white 1).
+struct MarkPixel {
+    BYTE x;
+    BYTE y;
+    BYTE white;
+};
+
+// Inclusive pixel box, rows and columns from 0 at the top left.
+struct PixelBox {
+    BYTE left;
+    BYTE top;
+    BYTE right;
+    BYTE bottom;
+};
+
+// Everything about the tags and the mark at one cursor size: the box the tag
+// or flag takes (cleared before a tag is drawn; the mark stays out of it),
+// the first letter's column, the letters' top row, the columns the first
+// letter takes at least, the columns between the letters and the letters'
+// height.
+struct TagPictures {
+    int size;
+    PixelBox box;
+    int left;
+    int top;
+    int advance;
+    int gap;
+    int height;
+    const TagLetter *letters;
+    const MarkPixel *mark;
+    int markPixels;
+};
+
+// The pictures of cursors of size x size pixels; NULL when there are none.
+const TagPictures *TagPicturesOfSize(int size);
+
+// The letter's picture; NULL for anything but A-Z and a-z.
+const TagLetter *FindTagLetter(const TagPictures *pictures, char letter);
+
+#endif

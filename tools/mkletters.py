@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Turns the letters of the made tags and the Caps Lock mark into C tables.
+
+  mkletters.py --out FILE.h       writes the tables of every cursor size
+
+For each size N with a res/pictures/letters_N.txt (format described in that
+file) there must be a res/pictures/capslock_N.txt, a picture in the format of
+the cursor pictures (see mkpictures.py) whose black and white pixels are the
+mark. The header defines, per size, the 52 letters (A to Z, then a to z) as
+rows of bits (the leftmost pixel in the highest bit used), the mark as a list
+of pixels, and the table TagPictureSizes of all sizes, smallest first; the
+types are those of indicator/tag_pictures.h.
+"""
+import argparse
+import glob
+import os
+import re
+import sys
+
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'res', 'pictures')
+LETTERS = [chr(c) for c in range(ord('A'), ord('Z') + 1)] + [chr(c) for c in range(ord('a'), ord('z') + 1)]
+MAX_ROWS = 24    # TAG_LETTER_MAX_ROWS
+MAX_WIDTH = 16   # the bits of one row
+
+
+class LetterError(Exception):
+    pass
+
+
+def read_letters(size):
+    name = 'letters_%d.txt' % size
+    with open(os.path.join(PICTURES, name), encoding='ascii') as f:
+        lines = f.read().split('\n')
+    place = None
+    letters = {}
+    current = None
+    for number, line in enumerate(lines, 1):
+        where = '%s:%d' % (name, number)
+        text = line.strip()
+        if not text or text.startswith('#'):
+            current = None if not text else current
+            continue
+        if text.startswith('size:'):
+            if int(text.split()[1]) != size:
+                raise LetterError('%s: the size does not match the file name' % where)
+        elif text.startswith('tag:'):
+            fields = text.split()[1:]
+            if (len(fields) != 13 or fields[0] != 'box' or fields[5:13:2] != ['left', 'top', 'advance', 'gap']):
+                raise LetterError('%s: expected "tag: box L T R B left X top Y advance A gap G"' % where)
+            values = [int(v) for v in fields[1:5] + fields[6:13:2]]
+            place = dict(zip(('box_left', 'box_top', 'box_right', 'box_bottom',
+                              'left', 'top', 'advance', 'gap'), values))
+        elif text.startswith('letter '):
+            letter = text[7:]
+            if letter not in LETTERS or letter in letters:
+                raise LetterError('%s: %r is no letter A-Z, a-z, or comes twice' % (where, letter))
+            current = letters[letter] = []
+        elif current is not None:
+            if set(text) - set('@.'):
+                raise LetterError("%s: a letter row holds only '@' and '.'" % where)
+            current.append(text)
+        else:
+            raise LetterError('%s: unexpected line' % where)
+    if place is None:
+        raise LetterError('%s: no "tag:" line' % name)
+    missing = [c for c in LETTERS if c not in letters]
+    if missing:
+        raise LetterError('%s: letters missing: %s' % (name, ''.join(missing)))
+    heights = {len(rows) for rows in letters.values()}
+    if len(heights) != 1:
+        raise LetterError('%s: every letter must have the same number of rows' % name)
+    height = heights.pop()
+    if not 1 <= height <= MAX_ROWS:
+        raise LetterError('%s: letters of %d rows (at most %d)' % (name, height, MAX_ROWS))
+    widths = {}
+    for letter, rows in letters.items():
+        if len({len(r) for r in rows}) != 1 or not 1 <= len(rows[0]) <= MAX_WIDTH:
+            raise LetterError('%s: the rows of %s must be of one width, 1 to %d' % (name, letter, MAX_WIDTH))
+        widths[letter] = len(rows[0])
+    # Any capital and any small must fit into the box with their outline.
+    widest = max(widths.values())
+    right = place['left'] + max(place['advance'], widest) + place['gap'] + widest - 1
+    if (place['left'] - 1 < place['box_left'] or right + 1 > place['box_right']
+            or place['top'] - 1 < place['box_top'] or place['top'] + height > place['box_bottom']
+            or place['box_right'] >= size or place['box_bottom'] >= size):
+        raise LetterError('%s: the widest tag with its outline does not fit into the box' % name)
+    return place, height, letters
+
+
+def read_mark(size, place):
+    """The mark's pixels: (x, y, white) for every black or white pixel."""
+    name = 'capslock_%d.txt' % size
+    with open(os.path.join(PICTURES, name), encoding='ascii') as f:
+        lines = f.read().split('\n')
+    palette = {}
+    start = None
+    for number, line in enumerate(lines):
+        text = line.strip()
+        if text == 'pixels:':
+            start = number + 1
+            break
+        m = re.match(r'^(\S)\s+([0-9A-Fa-f]{6})\b', text)
+        if m and not text.startswith('#'):
+            palette[m.group(1)] = int(m.group(2), 16)
+    if start is None or sorted(palette.values()) != [0x000000, 0xFFFFFF]:
+        raise LetterError('%s: expected a palette of black and white and a "pixels:" block' % name)
+    rows = lines[start:start + size]
+    if len(rows) != size or any(len(r) != size for r in rows):
+        raise LetterError('%s: expected %d rows of %d pixels' % (name, size, size))
+    pixels = []
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch == '.':
+                continue
+            if ch not in palette:
+                raise LetterError('%s: %r at (%d,%d) is not in the palette' % (name, ch, x, y))
+            if place['box_left'] <= x <= place['box_right'] and place['box_top'] <= y <= place['box_bottom']:
+                raise LetterError('%s: pixel (%d,%d) lies on the tag or flag' % (name, x, y))
+            pixels.append((x, y, 1 if palette[ch] == 0xFFFFFF else 0))
+    return pixels
+
+
+def header(sizes):
+    out = ['/* Generated by tools/mkletters.py from res/pictures/letters_N.txt and',
+           '   capslock_N.txt: do not edit. */', '']
+    for size in sizes:
+        place, height, letters = read_letters(size)
+        mark = read_mark(size, place)
+        out.append('static const TagLetter TagLetters%d[TAG_LETTER_COUNT] = {' % size)
+        for letter in LETTERS:
+            rows = letters[letter]
+            bits = ['0x%04X' % int(r.replace('@', '1').replace('.', '0'), 2) for r in rows]
+            out.append("    { '%s', %d, { %s } }," % (letter, len(rows[0]), ', '.join(bits)))
+        out.append('};')
+        out.append('')
+        out.append('static const MarkPixel CapsMark%d[] = {' % size)
+        for i in range(0, len(mark), 6):
+            out.append('    ' + ' '.join('{ %d, %d, %d },' % p for p in mark[i:i + 6]))
+        out.append('};')
+        out.append('')
+        out.append('static const TagPictures TagPictures%d = {' % size)
+        out.append('    %d, { %d, %d, %d, %d }, %d, %d, %d, %d, %d,' % (
+            size, place['box_left'], place['box_top'], place['box_right'], place['box_bottom'],
+            place['left'], place['top'], place['advance'], place['gap'], height))
+        out.append('    TagLetters%d, CapsMark%d, %d,' % (size, size, len(mark)))
+        out.append('};')
+        out.append('')
+    out.append('static const TagPictures *const TagPictureSizes[] = {')
+    out.extend('    &TagPictures%d,' % size for size in sizes)
+    out.append('};')
+    return '\n'.join(out) + '\n'
+
+
+def sizes_found():
+    found = []
+    for path in glob.glob(os.path.join(PICTURES, 'letters_*.txt')):
+        m = re.match(r'^letters_(\d+)\.txt$', os.path.basename(path))
+        if m:
+            found.append(int(m.group(1)))
+    return sorted(found)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--out', metavar='FILE', required=True, help='the header to write')
+    args = parser.parse_args(argv)
+    try:
+        sizes = sizes_found()
+        if not sizes:
+            raise LetterError('no res/pictures/letters_N.txt')
+        text = header(sizes)
+        os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+        with open(args.out, 'w', encoding='ascii', newline='\n') as f:
+            f.write(text)
+    except (LetterError, OSError, ValueError) as e:
+        print('mkletters: %s' % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
