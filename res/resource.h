@@ -80,8 +80,8 @@
 
 /* Menu commands. The two option switches lie below IDM_ENABLE, out of
    reach of the Language items (IDM_LANG_FIRST upwards). */
-#define IDM_OTHER_LANGUAGES 39998
-#define IDM_CAPS_LOCK       39999
+#define IDM_OTHER_LANGUAGES 39990
+#define IDM_CAPS_LOCK       39991
 #define IDM_ENABLE          40001
 #define IDM_AS_FLAGS        40002
 #define IDM_AS_SYMBOLS      40003

@@ -56,6 +56,32 @@ static HKL WINAPI FakeGetKeyboardLayout(DWORD thread)
     return World.layout;
 }
 
+static SHORT WINAPI FakeGetKeyState(int key)
+{
+    Log("GetKeyState");
+    World.keysAsked.push_back(key);
+    return key == VK_CAPITAL ? World.keyState : 0;
+}
+
+static int WINAPI FakeGetLocaleInfoA(LCID locale, LCTYPE type, LPSTR data, int size)
+{
+    Log("GetLocaleInfoA");
+    World.localesAsked.push_back(locale);
+    World.localeTypesAsked.push_back(type);
+    auto found = World.languageNames.find(LANGIDFROMLCID(locale));
+    if (found == World.languageNames.end() || SORTIDFROMLCID(locale) != SORT_DEFAULT)
+        return 0;
+    std::string text;
+    if (type == 0x59)  // LOCALE_SISO639LANGNAME
+        text = found->second.first;
+    else if (type == LOCALE_SABBREVLANGNAME)
+        text = found->second.second;
+    if (text.empty() || (int)text.size() + 1 > size)
+        return 0;
+    memcpy(data, text.c_str(), text.size() + 1);
+    return (int)text.size() + 1;
+}
+
 static BOOL WINAPI FakeSetSystemCursor(HCURSOR cursor, DWORD id)
 {
     Log("SetSystemCursor");
@@ -124,6 +150,67 @@ WORD ResourceIdOf(HCURSOR cursor)
     return 0;
 }
 
+// Colour and mask planes as 32-bit top-down pixels.
+static std::vector<DWORD> BitmapPixels(HBITMAP bitmap, int width, int height)
+{
+    std::vector<DWORD> pixels((size_t)width * height);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(NULL);
+    int lines = GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(NULL, dc);
+    if (lines != height)
+        pixels.clear();
+    return pixels;
+}
+
+CursorPicture ReadCursorPicture(HCURSOR cursor)
+{
+    CursorPicture picture = {};
+    ICONINFO info = {};
+    if (cursor == NULL || !GetIconInfo(cursor, &info))
+        return picture;
+    BITMAP mask = {};
+    GetObjectA(info.hbmMask, sizeof(mask), &mask);
+    int width = mask.bmWidth;
+    int height = info.hbmColor != NULL ? mask.bmHeight : mask.bmHeight / 2;
+    std::vector<DWORD> maskPixels = BitmapPixels(info.hbmMask, width, mask.bmHeight);
+    std::vector<DWORD> colourPixels;
+    if (info.hbmColor != NULL)
+        colourPixels = BitmapPixels(info.hbmColor, width, height);
+    if (!maskPixels.empty() && (info.hbmColor == NULL || !colourPixels.empty())) {
+        picture.width = width;
+        picture.height = height;
+        picture.hotspot.x = (LONG)info.xHotspot;
+        picture.hotspot.y = (LONG)info.yHotspot;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                bool transparent = (maskPixels[(size_t)y * width + x] & 0xFFFFFF) != 0;
+                DWORD colour = info.hbmColor != NULL ? colourPixels[(size_t)y * width + x]
+                                                     : maskPixels[(size_t)(y + height) * width + x];
+                colour &= 0xFFFFFF;
+                // An XOR pixel over a transparent one would invert the screen: kept visible as -2.
+                picture.pixels.push_back(transparent ? (colour == 0 ? -1 : -2) : (int)colour);
+            }
+        }
+    }
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor != NULL)
+        DeleteObject(info.hbmColor);
+    return picture;
+}
+
+CursorPicture ResourcePicture(WORD id)
+{
+    HANDLE shared = LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_SHARED);
+    return ReadCursorPicture((HCURSOR)shared);
+}
+
 std::string Calls()
 {
     std::string joined;
@@ -146,6 +233,8 @@ void IndicatorTest::SetUp()
     }
     ModuleInstance = GetModuleHandleA(NULL);
     savedFlags_ = GetSettings()->Flags;
+    savedOtherLanguages_ = GetSettings()->OtherLanguages;
+    savedCapsLock_ = GetSettings()->CapsLock;
 
     World = FakeWorld();
     World.cursorPosResult = TRUE;
@@ -167,6 +256,8 @@ void IndicatorTest::SetUp()
     Sys.IsWindow = FakeIsWindow;
     Sys.GetWindowThreadProcessId = FakeGetWindowThreadProcessId;
     Sys.GetKeyboardLayout = FakeGetKeyboardLayout;
+    Sys.GetKeyState = FakeGetKeyState;
+    Sys.GetLocaleInfoA = FakeGetLocaleInfoA;
     Sys.GetProcAddress = FakeGetProcAddress;
     Sys.GetVersionExA = FakeGetVersionExA;
     Sys.CopyIcon = RecordingCopyIcon;
@@ -174,12 +265,21 @@ void IndicatorTest::SetUp()
 
     ChangeDetector.Thread = 0;
     ChangeDetector.Class = 0;
+    ChangeDetector.CapsLock = false;
 }
 
 void IndicatorTest::TearDown()
 {
     Sys = RealSys;
     GetSettings()->Flags = savedFlags_;
+    GetSettings()->OtherLanguages = savedOtherLanguages_;
+    GetSettings()->CapsLock = savedCapsLock_;
+}
+
+void IndicatorTest::SetOptions(bool otherLanguages, bool capsLock)
+{
+    GetSettings()->OtherLanguages = otherLanguages;
+    GetSettings()->CapsLock = capsLock;
 }
 
 void IndicatorTest::ShowFlags(bool on)

@@ -1,12 +1,13 @@
 // The indicator's view of the system, answered by the test: the pointer, the
-// window under it, its thread's layout, the version, SetSystemCursor and the
-// cursor reload. Every call is logged by name, with the arguments that matter.
+// window under it, its thread's layout, the Caps Lock state, the names of
+// languages, the version, SetSystemCursor and the cursor reload. Every call is logged by name, with the arguments that matter.
 #ifndef ORU_TEST_FAKE_SYSTEM_H
 #define ORU_TEST_FAKE_SYSTEM_H
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct FakeWorld {
     DWORD platform;
     BOOL restoreResult;
     bool copyIconFails;
+    SHORT keyState;                     // GetKeyState(VK_CAPITAL)
+    // GetLocaleInfoA: per language its ISO 639 name and its abbreviated
+    // name; an empty text is a query that fails. A language not listed has
+    // neither.
+    std::map<LANGID, std::pair<std::string, std::string>> languageNames;
 
     // What was seen.
     std::vector<std::string> calls;
@@ -38,6 +44,9 @@ struct FakeWorld {
     DWORD layoutThreadSeen;
     HMODULE moduleSeen;
     std::string exportSeen;
+    std::vector<int> keysAsked;
+    std::vector<LCID> localesAsked;
+    std::vector<LCTYPE> localeTypesAsked;
     UINT restoreAction, restoreParam, restoreWinIni;
     PVOID restoreData;
 };
@@ -62,7 +71,8 @@ WORD ResourceIdOf(HCURSOR cursor);
 extern const WORD IndicatorCursorIds[32];
 
 // Installs the fakes (Sys restored afterwards), the module instance and a
-// detector at (0, 0); the settings' Flags are put back after the test.
+// detector at (0, 0); the settings' Flags and both option switches are put
+// back after the test.
 class IndicatorTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -70,10 +80,29 @@ protected:
 
     // Sets or clears FLAG_SHOW_FLAGS in the process's settings record.
     static void ShowFlags(bool on);
+    // The two option switches of the settings record.
+    static void SetOptions(bool otherLanguages, bool capsLock);
 
 private:
     LONG savedFlags_;
+    bool savedOtherLanguages_;
+    bool savedCapsLock_;
 };
+
+// The pixels of a cursor, read inside this process: one entry per pixel, row
+// by row from the top, -1 where it is transparent, else 0xRRGGBB; the
+// hotspot beside them. Empty when the cursor cannot be read.
+struct CursorPicture {
+    int width;
+    int height;
+    POINT hotspot;
+    std::vector<int> pixels;
+    int At(int x, int y) const { return pixels[y * width + x]; }
+};
+CursorPicture ReadCursorPicture(HCURSOR cursor);
+
+// The picture of cursor resource id, as the system loads it.
+CursorPicture ResourcePicture(WORD id);
 
 // Calls seen since the last ClearCalls(), joined by blanks.
 std::string Calls();

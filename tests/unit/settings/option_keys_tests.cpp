@@ -1,0 +1,105 @@
+// The two switch keys beside Flags: OtherLanguages and CapsLock.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "settings/settings.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct SwitchCase {
+    const char *line;   // the key's line in the section, NULL: no line
+    bool on;
+};
+
+// Only "1" is on. The profile reader strips blanks around a value, and
+// quotes around the whole of it.
+const SwitchCase SwitchCases[] = {
+    {NULL, false},
+    {"=1", true},
+    {"=0", false},
+    {"=", false},
+    {"= 1 ", true},
+    {"=\"1\"", true},
+    {"=2", false},
+    {"=-1", false},
+    {"=01", false},
+    {"=+1", false},
+    {"=1abc", false},
+    {"=yes", false},
+    {"=on", false},
+    {"=true", false},
+    {"=0x1", false},
+};
+
+TEST(OptionKeys, OnlyOneSwitchesAnOptionOn)
+{
+    const char *keys[] = {"OtherLanguages", "CapsLock"};
+    for (const char *key : keys) {
+        for (const SwitchCase &c : SwitchCases) {
+            SCOPED_TRACE(std::string(key) + (c.line ? c.line : " absent"));
+            TempFolder folder;
+            std::string text = "[WindowsXP]\r\nFlags=3\r\n";
+            if (c.line != NULL)
+                text += std::string(key) + c.line + "\r\n";
+            std::string file = folder.Write("OruQuelt.ini", text);
+            Settings s;
+            SetDefaultSettings(&s);
+            s.OtherLanguages = true;  // the file decides, whatever was there
+            s.CapsLock = true;
+            LoadSettingsFrom(file.c_str(), "WindowsXP", &s);
+            bool otherLanguages = strcmp(key, "OtherLanguages") == 0;
+            EXPECT_EQ(otherLanguages && c.on, s.OtherLanguages);
+            EXPECT_EQ(!otherLanguages && c.on, s.CapsLock);
+            EXPECT_EQ(3, s.Flags);
+        }
+    }
+}
+
+TEST(OptionKeys, DefaultsAreOffAndAMissingFileLeavesThem)
+{
+    Settings s;
+    SetDefaultSettings(&s);
+    EXPECT_FALSE(s.OtherLanguages);
+    EXPECT_FALSE(s.CapsLock);
+    TempFolder folder;
+    LoadSettingsFrom(folder.File("OruQuelt.ini").c_str(), "WindowsXP", &s);
+    EXPECT_FALSE(s.OtherLanguages);
+    EXPECT_FALSE(s.CapsLock);
+}
+
+TEST(OptionKeys, SavedAsOneOrZeroInTheirOwnSectionOnly)
+{
+    const struct { bool otherLanguages, capsLock; const char *expected[2]; } cases[] = {
+        {false, false, {"0", "0"}}, {true, false, {"1", "0"}}, {false, true, {"0", "1"}}, {true, true, {"1", "1"}},
+    };
+    for (const auto &c : cases) {
+        TempFolder folder;
+        std::string file = folder.Write("OruQuelt.ini",
+            "[Windows98]\r\nOtherLanguages=7\r\nCapsLock=x\r\n[WindowsXP]\r\nCapsLock=junk\r\n");
+        Settings s;
+        SetDefaultSettings(&s);
+        s.OtherLanguages = c.otherLanguages;
+        s.CapsLock = c.capsLock;
+        SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+        char value[32];
+        GetPrivateProfileStringA("WindowsXP", "OtherLanguages", "(missing)", value, sizeof(value), file.c_str());
+        EXPECT_STREQ(c.expected[0], value);
+        GetPrivateProfileStringA("WindowsXP", "CapsLock", "(missing)", value, sizeof(value), file.c_str());
+        EXPECT_STREQ(c.expected[1], value);
+        GetPrivateProfileStringA("Windows98", "OtherLanguages", "", value, sizeof(value), file.c_str());
+        EXPECT_STREQ("7", value) << "another version's section stays";
+        GetPrivateProfileStringA("Windows98", "CapsLock", "", value, sizeof(value), file.c_str());
+        EXPECT_STREQ("x", value);
+
+        Settings loaded;
+        SetDefaultSettings(&loaded);
+        LoadSettingsFrom(file.c_str(), "WindowsXP", &loaded);
+        EXPECT_EQ(c.otherLanguages, loaded.OtherLanguages);
+        EXPECT_EQ(c.capsLock, loaded.CapsLock);
+    }
+}
+
+}  // namespace
