@@ -11,7 +11,8 @@ need=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
 
 # Locales the end-to-end tests run the program under (each gives Wine a
 # keyboard layout): generated once, kept across runs of this script.
-test_locales=(ru_RU.UTF-8 he_IL.UTF-8 ja_JP.UTF-8 pt_BR.UTF-8 de_DE.UTF-8 uk_UA.UTF-8)
+test_locales=(ru_RU.UTF-8 he_IL.UTF-8 ja_JP.UTF-8 pt_BR.UTF-8 de_DE.UTF-8 uk_UA.UTF-8
+              it_IT.UTF-8 tr_TR.UTF-8 ko_KR.UTF-8 nl_NL.UTF-8 cs_CZ.UTF-8)
 ensure_locales() {
   local want=() l s
   for l in "${test_locales[@]}"; do

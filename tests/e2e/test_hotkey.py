@@ -126,7 +126,8 @@ class HotKeysDialog(HotKeyCase):
         self.set_controls(wine, ((HOTKEYF_CONTROL | HOTKEYF_SHIFT) << 8) | VK_F11, True)
         self.press(wine, IDOK)
         self.assertEqual({'Flags': '7', 'HotKeyModifier': str(MOD_CONTROL | MOD_SHIFT), 'HotKeyKey': str(VK_F11)},
-                         {k: v for k, v in self.wait_saved(app, 7).items() if k != 'LangFile'})
+                         {k: v for k, v in self.wait_saved(app, 7).items()
+                          if k not in ('LangFile', 'OtherLanguages', 'CapsLock')})
         self.assertEqual([(rig.HOTKEY_ID, MOD_CONTROL | MOD_SHIFT, VK_F11, 1)], self.registrations(program))
         self.assertTrue(self.held(wine, MOD_CONTROL | MOD_SHIFT, VK_F11))
         self.assertFalse(self.held(wine, 0, VK_F12))

@@ -5,7 +5,8 @@ import rig
 from indicator_trace import later_restores
 
 VK_F12 = 0x7B
-DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', '')]
+DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', ''),
+            ('OtherLanguages', '0'), ('CapsLock', '0')]
 
 
 class HotKeyMessage(rig.TestCase):

@@ -42,6 +42,8 @@
 //   layout [TARGET]               layout 0x........ of this thread, or of the window's thread
 //   version                       version MAJOR MINOR BUILD PLATFORM
 //   metric INDEX                  metric INDEX VALUE    (GetSystemMetrics)
+//   capslock                      presses and releases Caps Lock (keybd_event), then
+//                                 capslock N: the toggle bit this thread then sees
 //   sleep MS                      slept MS
 //   load NAME                     LoadLibraryA(NAME): loaded "PATH" (exit 1: loaded none error N)
 //   fault TARGET ADDRESS          starts a thread in the window's process at ADDRESS (0 faults
@@ -430,6 +432,14 @@ static int RunCommand(int argc, char **argv)
             thread = GetWindowThreadProcessId(window, NULL);
         }
         printf("layout 0x%08lx\n", (unsigned long)(UINT_PTR)GetKeyboardLayout(thread));
+        return OK;
+    }
+    if (strcmp(command, "capslock") == 0 && argc == 1) {
+        keybd_event(VK_CAPITAL, 0x3A, 0, 0);
+        keybd_event(VK_CAPITAL, 0x3A, KEYEVENTF_KEYUP, 0);
+        MSG msg;
+        PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // lets this thread's key state follow
+        printf("capslock %d\n", GetKeyState(VK_CAPITAL) & 1);
         return OK;
     }
     if (strcmp(command, "version") == 0 && argc == 1) {
