@@ -2,7 +2,9 @@
 """Figures of the poll tick and of the resident program, under Wine.
 
 Runs the installed OruQuelt.exe in a Wine prefix of its own, on an X display
-of its own, three times:
+of its own. Measures 1 and 2 are taken for three cases (CASES): both options
+off, Other Languages on over a window of another language, Caps Lock on;
+measure 3 with both options off:
 
   1. WINEDEBUG=+relay with RelayFromInclude=OruQuelt.exe: every call the
      program itself makes. Per steady tick (a WM_TIMER 10 that installs no
@@ -43,7 +45,19 @@ DEBUG_KEY = 'HKCU\\Software\\Wine\\Debug'
 OVERRIDES = 'mscoree,mshtml=;winemenubuilder.exe=d'
 TICK_CALLS = ('GetCursorPos', 'WindowFromPoint', 'IsWindow',
               'GetWindowThreadProcessId', 'GetKeyboardLayout')
-INSTALL_CALLS = ('SetSystemCursor', 'LoadImageA', 'CopyIcon')
+TICK_CALLS_CAPS_LOCK = TICK_CALLS + ('GetKeyState',)
+INSTALL_CALLS = ('SetSystemCursor', 'LoadImageA', 'CopyIcon', 'CreateIconFromResourceEx')
+
+# (label, what, settings file text, locale, the calls of a steady tick).
+# Wine gives every thread the layout of the process's locale; the settings
+# keys sit above any section header, where Wine's default version (Windows 7,
+# the section with the empty name) reads them.
+CASES = [
+    ('off', 'both options off', '', 'C.UTF-8', TICK_CALLS),
+    ('other', 'Other Languages on, over a window of another language (Italian, 0x0410)',
+     'OtherLanguages=1\r\n', 'it_IT.UTF-8', TICK_CALLS),
+    ('caps', 'Caps Lock on (the key itself off)', 'CapsLock=1\r\n', 'C.UTF-8', TICK_CALLS_CAPS_LOCK),
+]
 ALLOCATORS = ('ntdll.RtlAllocateHeap', 'ntdll.RtlReAllocateHeap',
               'kernel32.HeapAlloc', 'kernel32.HeapReAlloc',
               'kernelbase.HeapAlloc', 'kernelbase.HeapReAlloc',
@@ -110,9 +124,19 @@ class Bench:
         shutil.copy(self.args.idle, os.path.join(folder, IDLE))
         if self.args.idle_shell:
             shutil.copy(self.args.idle_shell, os.path.join(folder, IDLE_SHELL))
-        ini = os.path.join(folder, 'OruQuelt.ini')
+        self.use_case(CASES[0])
+
+    def use_case(self, case):
+        """The settings file and the locale of one case; the defaults (indicator
+        on, showing flags, both options off) for the first."""
+        _, _, settings, locale, _ = case
+        ini = os.path.join(self.prefix, 'drive_c', FOLDER, 'OruQuelt.ini')
         if os.path.exists(ini):
-            os.remove(ini)       # defaults: indicator on, showing flags
+            os.remove(ini)
+        if settings:
+            with open(ini, 'wb') as f:
+                f.write(settings.encode('ascii'))
+        self.env['LC_ALL'] = locale
 
     def stop(self):
         for process in self.children:
@@ -219,17 +243,19 @@ class Bench:
     def is_install(calls):
         return any(c.split('.', 1)[1] in INSTALL_CALLS for c in calls)
 
-    def measure_calls(self):
+    def measure_calls(self, case):
+        label, what, _, _, tick_calls = case
         self.reg_delete('RelayInclude')
         self.reg_delete('RelayFromExclude')
         self.reg_set('RelayFromInclude', EXE)
-        path = self.trace('calls', self.args.seconds)
+        path = self.trace('%s_calls' % label, self.args.seconds)
         image = self.image_range()
         ticks = self.ticks(path)
         per_tick = [self.calls(inside, image) for inside, _ in ticks]
         steady = [c for c in per_tick[1:] if not self.is_install(c)]
         log('')
-        log('1. system calls the program makes per poll tick (relay, calls from %s)' % EXE)
+        log('1 [%s] %s: system calls the program makes per poll tick (relay, calls from %s)'
+            % (label, what, EXE))
         log('   ticks traced: %d, of them steady (no cursor installed): %d'
             % (len(per_tick), len(steady)))
         if per_tick:
@@ -241,7 +267,7 @@ class Bench:
             for c in steady:
                 shapes[tuple(c)] = shapes.get(tuple(c), 0) + 1
             log('   calls per steady tick: min %d, median %g, max %d (goal: exactly %d)'
-                % (min(counts), statistics.median(counts), max(counts), len(TICK_CALLS)))
+                % (min(counts), statistics.median(counts), max(counts), len(tick_calls)))
             for shape, n in sorted(shapes.items(), key=lambda kv: -kv[1]):
                 log('     %3d ticks: %s' % (n, ' '.join(c.split('.', 1)[1] for c in shape)))
             own_allocs = sum(1 for c in steady for f in c if f.split('.', 1)[1] in ALLOCATOR_NAMES)
@@ -254,13 +280,14 @@ class Bench:
                     ' '.join(c.split('.', 1)[1] for c in loop[len(loop) // 2])))
         return steady
 
-    def measure_allocations(self):
-        self.reg_set('RelayInclude', ';'.join(ALLOCATORS + tuple('user32.' + c for c in TICK_CALLS)
+    def measure_allocations(self, case):
+        label, what, _, _, tick_calls = case
+        self.reg_set('RelayInclude', ';'.join(ALLOCATORS + tuple('user32.' + c for c in tick_calls)
                                               + ('user32.SetSystemCursor', 'user32.CopyIcon',
-                                                 'user32.LoadImageA')))
+                                                 'user32.LoadImageA', 'user32.CreateIconFromResourceEx')))
         self.reg_delete('RelayFromInclude')
         self.reg_set('RelayFromExclude', '')
-        path = self.trace('allocations', self.args.seconds)
+        path = self.trace('%s_allocations' % label, self.args.seconds)
         ticks = self.ticks(path)
         steady = [(inside, between) for inside, between in ticks[1:]
                   if not self.is_install(self.calls(inside))]
@@ -271,7 +298,8 @@ class Bench:
         inside = [len(allocations(i)) for i, _ in steady]
         between = [len(allocations(b)) for _, b in steady]
         log('')
-        log('2. heap allocations on the program\'s thread (relay, allocators from every module)')
+        log('2 [%s] %s: heap allocations on the program\'s thread (relay, allocators from every module)'
+            % (label, what))
         log('   steady ticks traced: %d' % len(steady))
         if steady:
             log('   during a steady tick: total %d, per tick min %d, median %g, max %d (goal: none)'
@@ -419,8 +447,11 @@ def main():
             % (subprocess.run(['wine', '--version'], capture_output=True, text=True).stdout.strip(),
                bench.env['DISPLAY']))
         bench.measure_size()
-        bench.measure_calls()
-        bench.measure_allocations()
+        for case in CASES:
+            bench.use_case(case)
+            bench.measure_calls(case)
+            bench.measure_allocations(case)
+        bench.use_case(CASES[0])
         bench.measure_memory()
         log('')
         log('traces kept in %s' % bench.work)

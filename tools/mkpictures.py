@@ -2,7 +2,10 @@
 """Builds Oru Quelt's cursors and icons from the text pictures in res/pictures.
 
   mkpictures.py --out DIR         writes DIR/cursor_<id>.cur and DIR/icon_<id>.ico
-  mkpictures.py --sheet FILE.png  renders every picture into one contact sheet
+  mkpictures.py --sheet FILE.png [--made DIR]
+                                  renders every picture into one contact sheet;
+                                  with DIR, also the pictures the program made at
+                                  run time (tools/cursor_dump writes them there)
 
 A picture file holds comment lines (starting with '#'), a "palette:" block of
 lines "<char> RRGGBB [name]" ('.' is always transparent), and a "pixels:" block
@@ -62,9 +65,9 @@ class PictureError(Exception):
     pass
 
 
-def read_picture(name, size=SIZE):
-    """Returns the picture in file `name` as `size` rows of `size` pixels: None or 0xRRGGBB."""
-    path = os.path.join(PICTURES, name)
+def read_picture(name, size=SIZE, folder=PICTURES):
+    """Returns the picture in file `name` (in `folder`) as `size` rows of `size` pixels: None or 0xRRGGBB."""
+    path = os.path.join(folder, name)
     with open(path, encoding='ascii') as f:
         lines = f.read().split('\n')
     palette = {'.': None}
@@ -341,10 +344,34 @@ def sheet_items():
     return items
 
 
-def render_sheet(path, columns=4, scale=2):
+def made_items(folder):
+    """(label, [pixels at each size]) of the pictures the program made at run
+    time, as tools/cursor_dump saved them (NAME_SIZE.txt): the 32 cursors with
+    the Caps Lock mark in the order of sheet_items(), then the made tags by
+    language identifier, then the marked made tags."""
+    names = [n for n in os.listdir(folder) if n.endswith('.txt')]
+
+    def sizes_of(stem):
+        found = sorted(int(n[len(stem) + 1:-4]) for n in names
+                       if n.startswith(stem + '_') and n[len(stem) + 1:-4].isdigit())
+        return [read_picture('%s_%d.txt' % (stem, n), n, folder) for n in found]
+
+    items = []
+    for _, symbol, flag in LANGUAGES:
+        for cursor_id in (symbol, flag):
+            items.append((cursor_id, sizes_of('caps_%d' % cursor_id)))
+    for prefix in ('made_', 'madecaps_'):
+        stems = sorted({n[:-4].rsplit('_', 1)[0] for n in names if n.startswith(prefix)},
+                       key=lambda s: int(s[len(prefix):]))
+        for stem in stems:
+            items.append((int(stem[len(prefix):]), sizes_of(stem)))
+    return [item for item in items if item[1]]
+
+
+def render_sheet(path, columns=4, scale=2, made=None):
     """Every picture at every size, magnified `scale` times with its actual size
     below it, each labelled with its resource number; on a light and a dark ground."""
-    items = sheet_items()
+    items = sheet_items() + (made_items(made) if made else [])
     gap = 8
     largest = max(len(p) for _, sizes in items for p in sizes)
     cell_w = max(sum(len(p) * scale for p in sizes) + gap * (len(sizes) - 1) for _, sizes in items) + 2 * gap
@@ -404,12 +431,13 @@ def main(argv):
     group = parser.add_mutually_exclusive_group(required=True)
     group.add_argument('--out', metavar='DIR', help='write the .cur and .ico files into DIR')
     group.add_argument('--sheet', metavar='FILE', help='render the contact sheet into FILE (PNG)')
+    parser.add_argument('--made', metavar='DIR', help='with --sheet: the pictures made at run time')
     args = parser.parse_args(argv)
     try:
         if args.out:
             write_files(args.out)
         else:
-            render_sheet(args.sheet)
+            render_sheet(args.sheet, made=args.made)
     except (PictureError, OSError) as e:
         print('mkpictures: %s' % e, file=sys.stderr)
         return 1

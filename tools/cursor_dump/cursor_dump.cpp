@@ -1,0 +1,146 @@
+// cursor_dump: makes the cursors that Oru Quelt composes at run time, through
+// the program's own functions, and saves each as a text picture in the
+// format of res/pictures (palette and pixel rows) for the contact sheet.
+//
+//   cursor_dump.exe          writes into the current directory:
+//     caps_<id>.txt          the 32 indicator cursors with the Caps Lock mark
+//     made_<langid>.txt      the tag made for each language of the list below
+//     madecaps_<langid>.txt  the same with the Caps Lock mark, for a few of them
+//
+// Exit code 0 when every cursor was made and saved, 1 otherwise.
+#include <windows.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include "platform/program_handles.h"
+#include "indicator/caps_mark.h"
+#include "indicator/layout_class.h"
+#include "indicator/made_tags.h"
+
+// Languages outside the sixteen classes, by their language identifier.
+static const LANGID MadeLanguages[] = {
+    0x0410, 0x0416, 0x041F, 0x0413, 0x041D, 0x0405, 0x0411, 0x0412,  // It Pt Tr Nl Sv Cs Ja Ko
+    0x0804, 0x0401, 0x040B, 0x0406, 0x0414, 0x0427, 0x041B, 0x0424,  // Zh Ar Fi Da No Lt Sk Sl
+    0x041A, 0x0C1A, 0x0437, 0x042B, 0x043F, 0x042A, 0x041E, 0x0429,  // Hr Sr Ka Hy Kk Vi Th Fa
+};
+static const LANGID MarkedMadeLanguages[] = {0x0410, 0x0411, 0x0804, 0x041F};
+
+static const char Symbols[] = "@o123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The cursor's pixels as the system made it: -1 transparent, else 0xRRGGBB.
+static bool ReadPixels(HCURSOR cursor, int pixels[32][32])
+{
+    ICONINFO info;
+    memset(&info, 0, sizeof(info));
+    if (cursor == NULL || !GetIconInfo(cursor, &info))
+        return false;
+    static DWORD mask[64 * 32];
+    static DWORD colour[32 * 32];
+    BITMAPINFO header;
+    memset(&header, 0, sizeof(header));
+    header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    header.bmiHeader.biWidth = 32;
+    header.bmiHeader.biPlanes = 1;
+    header.bmiHeader.biBitCount = 32;
+    header.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(NULL);
+    bool colourPlane = info.hbmColor != NULL;
+    header.bmiHeader.biHeight = colourPlane ? -32 : -64;
+    bool ok = GetDIBits(dc, info.hbmMask, 0, colourPlane ? 32 : 64, mask, &header, DIB_RGB_COLORS) != 0;
+    if (ok && colourPlane) {
+        header.bmiHeader.biHeight = -32;
+        ok = GetDIBits(dc, info.hbmColor, 0, 32, colour, &header, DIB_RGB_COLORS) != 0;
+    }
+    ReleaseDC(NULL, dc);
+    DeleteObject(info.hbmMask);
+    if (colourPlane)
+        DeleteObject(info.hbmColor);
+    if (!ok)
+        return false;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            bool transparent = (mask[y * 32 + x] & 0xFFFFFF) != 0;
+            DWORD rgb = (colourPlane ? colour[y * 32 + x] : mask[(32 + y) * 32 + x]) & 0xFFFFFF;
+            pixels[y][x] = transparent ? -1 : (int)rgb;
+        }
+    }
+    return true;
+}
+
+static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
+{
+    int pixels[32][32];
+    if (!ReadPixels(cursor, pixels)) {
+        fprintf(stderr, "cursor_dump: %s could not be read\n", name);
+        return false;
+    }
+    int palette[sizeof(Symbols) - 1];
+    int colours = 0;
+    char rows[32][33];
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            int c = pixels[y][x];
+            char symbol = '.';
+            if (c >= 0) {
+                int i = 0;
+                while (i < colours && palette[i] != c)
+                    ++i;
+                if (i == colours) {
+                    if (colours == (int)sizeof(palette) / (int)sizeof(palette[0]))
+                        return false;
+                    palette[colours++] = c;
+                }
+                symbol = Symbols[i];
+            }
+            rows[y][x] = symbol;
+        }
+        rows[y][32] = '\0';
+    }
+    FILE *f = fopen(name, "w");
+    if (f == NULL)
+        return false;
+    fprintf(f, "# %s, as the program makes it at run time (written by cursor_dump).\npalette:\n", title);
+    for (int i = 0; i < colours; ++i)
+        fprintf(f, "  %c %06X\n", Symbols[i], (unsigned)palette[i]);
+    fprintf(f, "pixels:\n");
+    for (int y = 0; y < 32; ++y)
+        fprintf(f, "%s\n", rows[y]);
+    fclose(f);
+    return true;
+}
+
+int main()
+{
+    ModuleInstance = GetModuleHandleA(NULL);
+    int failures = 0;
+    char name[64];
+    char title[96];
+    for (int c = 0; c < LAYOUT_CLASS_COUNT; ++c) {
+        const struct { WORD id; HCURSOR cursor; } kinds[] = {
+            {SymbolCursorId(c), CapsSymbolCursor(c)},
+            {FlagCursorId(c), CapsFlagCursor(c)},
+        };
+        for (const auto &k : kinds) {
+            wsprintfA(name, "caps_%u.txt", k.id);
+            wsprintfA(title, "Cursor %u with the Caps Lock mark", k.id);
+            failures += !SavePicture(name, title, k.cursor);
+        }
+    }
+    for (LANGID language : MadeLanguages) {
+        int layoutClass = MadeTagClass(language);
+        char tag[3];
+        LanguageTag(language, tag);
+        wsprintfA(name, "made_%u.txt", language);
+        wsprintfA(title, "The tag \"%s\" made for language 0x%04X", tag, language);
+        failures += !SavePicture(name, title, MadeTagCursor(layoutClass, false));
+    }
+    for (LANGID language : MarkedMadeLanguages) {
+        int layoutClass = MadeTagClass(language);
+        wsprintfA(name, "madecaps_%u.txt", language);
+        wsprintfA(title, "The tag made for language 0x%04X, with the Caps Lock mark", language);
+        failures += !SavePicture(name, title, MadeTagCursor(layoutClass, true));
+    }
+    printf("cursor_dump: %d cursors could not be made or saved\n", failures);
+    return failures == 0 ? 0 : 1;
+}
