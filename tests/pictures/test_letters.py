@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Checks the sources of the pictures the program composes at run time: the
+letters of the made tags (res/pictures/letters_N.txt) and the Caps Lock mark
+(res/pictures/capslock_N.txt), and that tools/mkletters.py refuses broken ones.
+
+    python3 tests/pictures/test_letters.py
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+PICTURES = os.path.join(ROOT, 'res', 'pictures')
+TOOL = os.path.join(ROOT, 'tools', 'mkletters.py')
+sys.path.insert(0, os.path.join(ROOT, 'tools'))
+import mkletters  # noqa: E402
+
+SIZE = 32
+IBEAM_BOX = (1, 1, 6, 13)       # left, top, right, bottom
+LETTERS = [chr(c) for c in range(ord('A'), ord('Z') + 1)] + [chr(c) for c in range(ord('a'), ord('z') + 1)]
+
+
+def run_tool(folder):
+    out = os.path.join(folder, 'out.h')
+    result = subprocess.run([sys.executable, TOOL, '--out', out, '--pictures', folder],
+                            capture_output=True, text=True)
+    return result, out
+
+
+class Sources(unittest.TestCase):
+    def setUp(self):
+        self.place, self.height, self.letters = mkletters.read_letters(SIZE)
+        self.mark = mkletters.read_mark(SIZE, self.place)
+
+    def test_every_capital_and_small_in_the_style_of_the_built_in_tags(self):
+        self.assertEqual(sorted(self.letters), sorted(LETTERS))
+        self.assertEqual(self.height, 9, 'nine rows: capitals and ascenders, as in the built-in tags')
+        for letter, rows in self.letters.items():
+            ink_rows = [i for i, row in enumerate(rows) if '@' in row]
+            with self.subTest(letter=letter):
+                self.assertEqual(ink_rows[-1], 8, 'every letter stands on the bottom row')
+                if letter.isupper():
+                    self.assertEqual(ink_rows[0], 0, 'capitals are nine rows high')
+                else:
+                    self.assertGreaterEqual(len(ink_rows), 7, 'smalls are seven rows high at least')
+                self.assertLessEqual(len(rows[0]), 7, 'at most seven columns')
+                # Strokes two pixels wide: no black pixel stands alone in its row
+                # (the thin middle strokes of M, W, m, w excepted).
+                if letter not in 'MWmwVv':
+                    for row in rows:
+                        for x, ch in enumerate(row):
+                            if ch == '@':
+                                self.assertTrue((x > 0 and row[x - 1] == '@') or
+                                                (x + 1 < len(row) and row[x + 1] == '@'),
+                                                '%s: a stroke one pixel wide in %r' % (letter, row))
+
+    def test_the_built_in_tags_letters_are_the_same_drawings(self):
+        # The tags drawn in the cursor sources: first letter at column 9,
+        # second at column 17, rows 15 to 23.
+        tags = {'cursor_102_en_symbol.txt': 'En', 'cursor_101_ru_symbol.txt': 'Ru',
+                'cursor_115_ua_symbol.txt': 'Ua', 'cursor_117_be_symbol.txt': 'Be',
+                'cursor_119_fr_symbol.txt': 'Fr', 'cursor_121_ge_symbol.txt': 'Ge',
+                'cursor_125_pl_symbol.txt': 'Pl'}
+        for name, tag in tags.items():
+            with open(os.path.join(PICTURES, name), encoding='ascii') as f:
+                lines = f.read().split('\n')
+            pixels = lines[lines.index('pixels:') + 1:][:SIZE]
+            for letter, left in ((tag[0], 9), (tag[1], 17)):
+                drawn = self.letters[letter]
+                seen = [''.join('@' if pixels[y][x] == '@' else '.' for x in range(left, left + len(drawn[0])))
+                        for y in range(15, 24)]
+                self.assertEqual(seen, drawn, '%s in %s' % (letter, name))
+
+    def test_the_mark_is_outlined_and_hides_nothing(self):
+        black = {(x, y) for x, y, white in self.mark if not white}
+        white = {(x, y) for x, y, white in self.mark if white}
+        self.assertGreaterEqual(len(black), 30, 'big enough to read at actual size')
+        for x, y in black:
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    self.assertIn((x + dx, y + dy), black | white,
+                                  'black pixel (%d,%d) has no white outline towards (%d,%d)'
+                                  % (x, y, x + dx, y + dy))
+        left, top, right, bottom = IBEAM_BOX
+        for x, y in black | white:
+            self.assertFalse(left <= x <= right and top <= y <= bottom, 'pixel (%d,%d) on the I-beam' % (x, y))
+            self.assertFalse(self.place['box_left'] <= x <= self.place['box_right'] and
+                             self.place['box_top'] <= y <= self.place['box_bottom'],
+                             'pixel (%d,%d) on the tag or flag' % (x, y))
+
+    def test_the_tool_writes_every_size_it_finds(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ('letters_32.txt', 'capslock_32.txt'):
+                shutil.copy(os.path.join(PICTURES, name), folder)
+            result, out = run_tool(folder)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(out) as f:
+                text = f.read()
+            self.assertIn('static const TagLetter TagLetters32[TAG_LETTER_COUNT]', text)
+            self.assertEqual(text.count("    { '"), 52)
+            self.assertIn('&TagPictures32,', text)
+
+
+class BrokenSources(unittest.TestCase):
+    def broken(self, change, message):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ('letters_32.txt', 'capslock_32.txt'):
+                shutil.copy(os.path.join(PICTURES, name), folder)
+            change(folder)
+            result, _ = run_tool(folder)
+            self.assertNotEqual(result.returncode, 0)
+            self.assertIn(message, result.stderr)
+
+    @staticmethod
+    def edit(folder, name, old, new, count=1):
+        path = os.path.join(folder, name)
+        with open(path, encoding='ascii') as f:
+            text = f.read()
+        assert old in text, old
+        with open(path, 'w', encoding='ascii') as f:
+            f.write(text.replace(old, new, count))
+
+    def test_broken_sources_are_refused(self):
+        cases = [
+            (lambda f: self.edit(f, 'letters_32.txt', 'letter Q\n', 'letter q\n'), 'comes twice'),
+            (lambda f: self.edit(f, 'letters_32.txt', 'letter Q\n', 'letter 9\n'), 'no letter'),
+            (lambda f: self.edit(f, 'letters_32.txt', 'letter A\n.@@@@.\n', 'letter A\n.@@@@..\n'),
+             'one width'),
+            (lambda f: self.edit(f, 'letters_32.txt', 'letter A\n.@@@@.\n', 'letter A\n.@@@@x\n'), "only '@'"),
+            (lambda f: self.edit(f, 'letters_32.txt', 'left 9', 'left 12'), 'does not fit'),
+            (lambda f: self.edit(f, 'letters_32.txt', 'top 15', 'top 16'), 'does not fit'),
+            (lambda f: self.edit(f, 'letters_32.txt', 'tag: box', 'tag: boxes'), 'expected "tag:'),
+            (lambda f: os.remove(os.path.join(f, 'capslock_32.txt')), 'capslock_32.txt'),
+            (lambda f: self.edit(f, 'capslock_32.txt', '\n' + '.' * 32 + '\n' * 1,
+                                 '\n' + '.' * 10 + '@' + '.' * 21 + '\n', 14), 'on the tag or flag'),
+        ]
+        for change, message in cases:
+            with self.subTest(message=message):
+                self.broken(change, message)
+
+
+if __name__ == '__main__':
+    unittest.main()
