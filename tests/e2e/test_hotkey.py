@@ -58,7 +58,9 @@ class HotKeyCase(rig.TestCase):
         return [(c.number(1), c.number(2), c.number(3), c.retval) for c in program.relay('user32.RegisterHotKey')]
 
     def settings(self, app):
-        return dict(app.ini_sections()[''])
+        # Read while the program may be rewriting the file: the section can
+        # be missing for a moment.
+        return dict(app.ini_sections().get('', []))
 
     def open_dialog(self, wine, program):
         program.command(rig.IDM_HOTKEYS)
@@ -76,7 +78,9 @@ class HotKeyCase(rig.TestCase):
         wine.probe('gone', DIALOG, 5000)
 
     def wait_saved(self, app, flags):
-        rig.wait_until(lambda: app.ini_exists() and self.settings(app).get('Flags') == str(flags), timeout=10)
+        # Flags is the first key a save writes, CapsLock the last.
+        rig.wait_until(lambda: app.ini_exists() and self.settings(app).get('Flags') == str(flags)
+                       and 'CapsLock' in self.settings(app), timeout=10)
         return self.settings(app)
 
 

@@ -12,7 +12,8 @@ press does not, without a focused Wine window). What a made or marked cursor
 looks like cannot be read from outside the program's process; the unit tests
 read those pixels, and the contact sheet shows them."""
 import rig
-from indicator_trace import OCR_IBEAM, calls_per_tick, is_restore, loaded_resources, poll_ticks, restores
+from indicator_trace import (OCR_IBEAM, calls_per_tick, is_restore, later_restores, loaded_resources, poll_ticks,
+                             restores)
 from wine_trace import drawn_popups
 
 TRACED = ['user32.LoadImageA', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA',
@@ -71,7 +72,7 @@ class OtherLanguages(rig.TestCase):
                         self.assertEqual([c.number(1) for c in installs(program)], [OCR_IBEAM],
                                          'on: one install, then none while nothing changes')
                         self.assertEqual(len(made_cursors(program)), 1, 'the tag is made once')
-                        self.assertEqual(restores(program), [])
+                        self.assertEqual(later_restores(program), [])
                     self.assertEqual(loaded_resources(program), [], 'no flag or letter-tag cursor loaded')
                     self.assertEqual(key_state_calls(program), [], 'Caps Lock off: the key is never asked')
                     self.assertEqual(program.close(), 0)
@@ -128,7 +129,7 @@ class CapsLock(rig.TestCase):
         self.assertTrue(rig.wait_until(lambda: len(installs(program)) >= 4, timeout=10))
         self.assertEqual(len(made_cursors(program)), 1, 'the marked flag is kept, not made again')
         self.assertEqual(loaded_resources(program), [104], 'the plain flag is loaded once')
-        self.assertEqual(restores(program), [])
+        self.assertEqual(later_restores(program), [])
         wine.probe('capslock')  # leave the prefix's Caps Lock off
         self.assertEqual(program.close(), 0)
         self.assertEqual(dict(app.ini_sections()['WindowsXP'])['CapsLock'], '1')

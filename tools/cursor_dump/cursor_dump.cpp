@@ -29,29 +29,46 @@ static const LANGID MarkedMadeLanguages[] = {0x0410, 0x0411, 0x0804, 0x041F};
 
 static const char Symbols[] = "@o123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// The cursor's pixels as the system made it: -1 transparent, else 0xRRGGBB.
-static bool ReadPixels(HCURSOR cursor, int pixels[32][32])
+#define MAX_SIZE 64
+
+// The cursor's pixels as the system made it, at its own size (at most
+// MAX_SIZE square): -1 transparent, else 0xRRGGBB.
+struct Picture {
+    int size;
+    int pixels[MAX_SIZE][MAX_SIZE];
+};
+
+static bool ReadPixels(HCURSOR cursor, Picture *picture)
 {
     ICONINFO info;
     memset(&info, 0, sizeof(info));
     if (cursor == NULL || !GetIconInfo(cursor, &info))
         return false;
-    static DWORD mask[64 * 32];
-    static DWORD colour[32 * 32];
+    BITMAP maskBitmap;
+    memset(&maskBitmap, 0, sizeof(maskBitmap));
+    GetObjectA(info.hbmMask, sizeof(maskBitmap), &maskBitmap);
+    bool colourPlane = info.hbmColor != NULL;
+    int size = maskBitmap.bmWidth;
+    int maskRows = colourPlane ? size : 2 * size;
+    bool ok = size > 0 && size <= MAX_SIZE && maskBitmap.bmHeight == maskRows;
+
+    static DWORD mask[2 * MAX_SIZE * MAX_SIZE];
+    static DWORD colour[MAX_SIZE * MAX_SIZE];
     BITMAPINFO header;
     memset(&header, 0, sizeof(header));
     header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    header.bmiHeader.biWidth = 32;
+    header.bmiHeader.biWidth = size;
     header.bmiHeader.biPlanes = 1;
     header.bmiHeader.biBitCount = 32;
     header.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(NULL);
-    bool colourPlane = info.hbmColor != NULL;
-    header.bmiHeader.biHeight = colourPlane ? -32 : -64;
-    bool ok = GetDIBits(dc, info.hbmMask, 0, colourPlane ? 32 : 64, mask, &header, DIB_RGB_COLORS) != 0;
+    if (ok) {
+        header.bmiHeader.biHeight = -maskRows;
+        ok = GetDIBits(dc, info.hbmMask, 0, maskRows, mask, &header, DIB_RGB_COLORS) != 0;
+    }
     if (ok && colourPlane) {
-        header.bmiHeader.biHeight = -32;
-        ok = GetDIBits(dc, info.hbmColor, 0, 32, colour, &header, DIB_RGB_COLORS) != 0;
+        header.bmiHeader.biHeight = -size;
+        ok = GetDIBits(dc, info.hbmColor, 0, size, colour, &header, DIB_RGB_COLORS) != 0;
     }
     ReleaseDC(NULL, dc);
     DeleteObject(info.hbmMask);
@@ -59,11 +76,12 @@ static bool ReadPixels(HCURSOR cursor, int pixels[32][32])
         DeleteObject(info.hbmColor);
     if (!ok)
         return false;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            bool transparent = (mask[y * 32 + x] & 0xFFFFFF) != 0;
-            DWORD rgb = (colourPlane ? colour[y * 32 + x] : mask[(32 + y) * 32 + x]) & 0xFFFFFF;
-            pixels[y][x] = transparent ? -1 : (int)rgb;
+    picture->size = size;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            bool transparent = (mask[y * size + x] & 0xFFFFFF) != 0;
+            DWORD rgb = (colourPlane ? colour[y * size + x] : mask[(size + y) * size + x]) & 0xFFFFFF;
+            picture->pixels[y][x] = transparent ? -1 : (int)rgb;
         }
     }
     return true;
@@ -71,24 +89,24 @@ static bool ReadPixels(HCURSOR cursor, int pixels[32][32])
 
 static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
 {
-    int pixels[32][32];
-    if (!ReadPixels(cursor, pixels)) {
+    static Picture picture;
+    if (!ReadPixels(cursor, &picture)) {
         fprintf(stderr, "cursor_dump: %s could not be read\n", name);
         return false;
     }
     int palette[sizeof(Symbols) - 1];
     int colours = 0;
-    char rows[32][33];
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            int c = pixels[y][x];
+    static char rows[MAX_SIZE][MAX_SIZE + 1];
+    for (int y = 0; y < picture.size; ++y) {
+        for (int x = 0; x < picture.size; ++x) {
+            int c = picture.pixels[y][x];
             char symbol = '.';
             if (c >= 0) {
                 int i = 0;
                 while (i < colours && palette[i] != c)
                     ++i;
                 if (i == colours) {
-                    if (colours == (int)sizeof(palette) / (int)sizeof(palette[0]))
+                    if (colours == (int)(sizeof(palette) / sizeof(palette[0])))
                         return false;
                     palette[colours++] = c;
                 }
@@ -96,7 +114,7 @@ static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
             }
             rows[y][x] = symbol;
         }
-        rows[y][32] = '\0';
+        rows[y][picture.size] = '\0';
     }
     FILE *f = fopen(name, "w");
     if (f == NULL)
@@ -105,7 +123,7 @@ static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
     for (int i = 0; i < colours; ++i)
         fprintf(f, "  %c %06X\n", Symbols[i], (unsigned)palette[i]);
     fprintf(f, "pixels:\n");
-    for (int y = 0; y < 32; ++y)
+    for (int y = 0; y < picture.size; ++y)
         fprintf(f, "%s\n", rows[y]);
     fclose(f);
     return true;
