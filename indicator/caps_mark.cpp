@@ -1,5 +1,7 @@
 #include "indicator/caps_mark.h"
 
+#include "platform/display_sizes.h"
+
 #include "indicator/layout_class.h"
 #include "indicator/tag_pictures.h"
 
@@ -29,9 +31,9 @@ bool DrawCapsMark(CursorImage *image)
     return true;
 }
 
-HCURSOR MakeCapsCursor(WORD resourceId)
+HCURSOR MakeCapsCursor(WORD resourceId, int size)
 {
-    if (!LoadCursorImage(resourceId, INDICATOR_CURSOR_SIZE, &MarkImage) || !DrawCapsMark(&MarkImage))
+    if (!ReadCursorResource(resourceId, size, &MarkImage) || MarkImage.width != size || !DrawCapsMark(&MarkImage))
         return NULL;
     return CreateCursorFromImage(&MarkImage);
 }
@@ -42,7 +44,7 @@ static HCURSOR CapsCursor(int entryIndex, WORD resourceId)
     CapsCursorEntry *entry = &CapsCursorSet[entryIndex];
     if (!entry->tried) {
         entry->tried = true;
-        entry->cursor = MakeCapsCursor(resourceId);
+        entry->cursor = MakeCapsCursor(resourceId, CursorSize());
     }
     return entry->cursor;
 }

@@ -11,12 +11,13 @@
 // untouched) when there is no mark of that size.
 bool DrawCapsMark(CursorImage *image);
 
-// A class's letter-tag or flag cursor with the mark (class 0 to 15); NULL
-// when it cannot be made.
+// A class's letter-tag or flag cursor with the mark (class 0 to 15), at the
+// size the plain ones are loaded at (CursorSize); NULL when it cannot be made.
 HCURSOR CapsSymbolCursor(int layoutClass);
 HCURSOR CapsFlagCursor(int layoutClass);
 
-// A new cursor: cursor resource resourceId with the mark drawn over it.
-HCURSOR MakeCapsCursor(WORD resourceId);
+// A new cursor: cursor resource resourceId at size x size pixels with the
+// mark drawn over it.
+HCURSOR MakeCapsCursor(WORD resourceId, int size);
 
 #endif

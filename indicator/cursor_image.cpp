@@ -69,7 +69,7 @@ bool ReadCursorImage(const void *bytes, DWORD size, CursorImage *image)
 
 // The group resource names one image per size and colour depth; the system
 // picks the one that suits the size asked for.
-bool LoadCursorImage(WORD resourceId, int size, CursorImage *image)
+bool ReadCursorResource(WORD resourceId, int size, CursorImage *image)
 {
     image->size = 0;
     HRSRC group = FindResourceA(ModuleInstance, MAKEINTRESOURCEA(resourceId), (LPCSTR)RT_GROUP_CURSOR);

@@ -8,9 +8,6 @@
 
 #include <windows.h>
 
-// The one size the indicator's pictures come in today.
-#define INDICATOR_CURSOR_SIZE 32
-
 // Room for a 64 x 64 image of 8 bits per pixel.
 #define CURSOR_IMAGE_CAPACITY (4 + 40 + 256 * 4 + 64 * 64 + 64 * 64 / 8)
 
@@ -35,7 +32,7 @@ bool ReadCursorImage(const void *bytes, DWORD size, CursorImage *image);
 
 // The image of cursor resource resourceId of the program that suits a
 // cursor of size x size pixels best.
-bool LoadCursorImage(WORD resourceId, int size, CursorImage *image);
+bool ReadCursorResource(WORD resourceId, int size, CursorImage *image);
 
 // The palette index of pixel (x, y), -1 where it is transparent.
 int CursorImagePixel(const CursorImage *image, int x, int y);

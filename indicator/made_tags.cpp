@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/display_sizes.h"
 #include "platform/system_calls.h"
 #include "res/resource.h"
 #include "text/ascii_case.h"
@@ -82,12 +83,13 @@ static bool TagInk(const TagLayout *layout, int x, int y)
            LetterInk(layout->pictures, layout->second, layout->secondColumn, x, y);
 }
 
-// The outline is every pixel next to a black one, diagonals included, as in
-// the built-in tags.
+// The outline is every pixel within the outline's width of a black one,
+// diagonals included, as in the built-in tags.
 static bool NextToInk(const TagLayout *layout, int x, int y)
 {
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
+    int w = layout->pictures->outline;
+    for (int dy = -w; dy <= w; ++dy) {
+        for (int dx = -w; dx <= w; ++dx) {
             if (TagInk(layout, x + dx, y + dy))
                 return true;
         }
@@ -125,9 +127,9 @@ bool DrawTag(CursorImage *image, const char *tag)
 
 // Drawn over the En letter-tag cursor: its I-beam, hotspot and monochrome
 // format are those of every letter-tag cursor, and its tag is cleared first.
-HCURSOR MakeTagCursor(const char *tag, bool capsLock)
+HCURSOR MakeTagCursor(const char *tag, bool capsLock, int size)
 {
-    if (!LoadCursorImage(IDCUR_EN_SYMBOL, INDICATOR_CURSOR_SIZE, &TagImage) || !DrawTag(&TagImage, tag))
+    if (!ReadCursorResource(IDCUR_EN_SYMBOL, size, &TagImage) || TagImage.width != size || !DrawTag(&TagImage, tag))
         return NULL;
     if (capsLock && !DrawCapsMark(&TagImage))
         return NULL;
@@ -149,7 +151,7 @@ int MadeTagClass(LANGID language)
     MadeTagEntry *entry = &MadeTags[index];
     entry->language = language;
     if (LanguageTag(language, entry->tag))
-        entry->cursor = MakeTagCursor(entry->tag, false);
+        entry->cursor = MakeTagCursor(entry->tag, false, CursorSize());
     return entry->cursor != NULL ? MADE_TAG_CLASS_FIRST + index : LAYOUT_UNRECOGNISED;
 }
 
@@ -163,7 +165,7 @@ HCURSOR MadeTagCursor(int layoutClass, bool capsLock)
         return entry->cursor;
     if (!entry->capsTried) {
         entry->capsTried = true;
-        entry->capsCursor = MakeTagCursor(entry->tag, true);
+        entry->capsCursor = MakeTagCursor(entry->tag, true, CursorSize());
     }
     return entry->capsCursor;
 }

@@ -20,7 +20,8 @@
 int MadeTagClass(LANGID language);
 
 // The cursor of a class that MadeTagClass gave, plain or with the Caps Lock
-// mark (made on first use and kept); NULL for any other class.
+// mark (made on first use and kept), at the size of the plain cursors
+// (CursorSize); NULL for any other class.
 HCURSOR MadeTagCursor(int layoutClass, bool capsLock);
 
 // The language's tag as the system names it, capital and small ("It"),
@@ -32,7 +33,8 @@ bool LanguageTag(LANGID language, char *tag);
 // has no letters or a character of tag is no letter A-Z, a-z.
 bool DrawTag(CursorImage *image, const char *tag);
 
-// A new cursor: the I-beam with tag, with or without the Caps Lock mark.
-HCURSOR MakeTagCursor(const char *tag, bool capsLock);
+// A new cursor of size x size pixels: the I-beam with tag, with or without
+// the Caps Lock mark.
+HCURSOR MakeTagCursor(const char *tag, bool capsLock, int size);
 
 #endif

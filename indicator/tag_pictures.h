@@ -36,8 +36,8 @@ struct PixelBox {
 // Everything about the tags and the mark at one cursor size: the box the tag
 // or flag takes (cleared before a tag is drawn; the mark stays out of it),
 // the first letter's column, the letters' top row, the columns the first
-// letter takes at least, the columns between the letters and the letters'
-// height.
+// letter takes at least, the columns between the letters, the width of the
+// white outline around them and the letters' height.
 struct TagPictures {
     int size;
     PixelBox box;
@@ -45,6 +45,7 @@ struct TagPictures {
     int top;
     int advance;
     int gap;
+    int outline;
     int height;
     const TagLetter *letters;
     const MarkPixel *mark;

@@ -47,11 +47,13 @@ def read_letters(size, folder=PICTURES):
                 raise LetterError('%s: the size does not match the file name' % where)
         elif text.startswith('tag:'):
             fields = text.split()[1:]
-            if (len(fields) != 13 or fields[0] != 'box' or fields[5:13:2] != ['left', 'top', 'advance', 'gap']):
-                raise LetterError('%s: expected "tag: box L T R B left X top Y advance A gap G"' % where)
-            values = [int(v) for v in fields[1:5] + fields[6:13:2]]
+            if (len(fields) != 15 or fields[0] != 'box' or
+                    fields[5:15:2] != ['left', 'top', 'advance', 'gap', 'outline']):
+                raise LetterError('%s: expected "tag: box L T R B left X top Y advance A gap G outline W"'
+                                  % where)
+            values = [int(v) for v in fields[1:5] + fields[6:15:2]]
             place = dict(zip(('box_left', 'box_top', 'box_right', 'box_bottom',
-                              'left', 'top', 'advance', 'gap'), values))
+                              'left', 'top', 'advance', 'gap', 'outline'), values))
         elif text.startswith('letter '):
             letter = text[7:]
             if letter not in LETTERS or letter in letters:
@@ -82,8 +84,9 @@ def read_letters(size, folder=PICTURES):
     # Any capital and any small must fit into the box with their outline.
     widest = max(widths.values())
     right = place['left'] + max(place['advance'], widest) + place['gap'] + widest - 1
-    if (place['left'] - 1 < place['box_left'] or right + 1 > place['box_right']
-            or place['top'] - 1 < place['box_top'] or place['top'] + height > place['box_bottom']
+    w = place['outline']
+    if (w < 1 or place['left'] - w < place['box_left'] or right + w > place['box_right']
+            or place['top'] - w < place['box_top'] or place['top'] + height - 1 + w > place['box_bottom']
             or place['box_right'] >= size or place['box_bottom'] >= size):
         raise LetterError('%s: the widest tag with its outline does not fit into the box' % name)
     return place, height, letters
@@ -141,9 +144,9 @@ def header(sizes, folder=PICTURES):
         out.append('};')
         out.append('')
         out.append('static const TagPictures TagPictures%d = {' % size)
-        out.append('    %d, { %d, %d, %d, %d }, %d, %d, %d, %d, %d,' % (
+        out.append('    %d, { %d, %d, %d, %d }, %d, %d, %d, %d, %d, %d,' % (
             size, place['box_left'], place['box_top'], place['box_right'], place['box_bottom'],
-            place['left'], place['top'], place['advance'], place['gap'], height))
+            place['left'], place['top'], place['advance'], place['gap'], place['outline'], height))
         out.append('    TagLetters%d, CapsMark%d, %d,' % (size, size, len(mark)))
         out.append('};')
         out.append('')

@@ -20,7 +20,8 @@ sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import mkletters  # noqa: E402
 
 SIZE = 32
-IBEAM_BOX = (1, 1, 6, 13)       # left, top, right, bottom
+SIZES = (32, 48, 64)
+IBEAM_BOXES = {32: (1, 1, 6, 13), 48: (1, 2, 9, 20), 64: (2, 2, 13, 27)}   # left, top, right, bottom
 LETTERS = [chr(c) for c in range(ord('A'), ord('Z') + 1)] + [chr(c) for c in range(ord('a'), ord('z') + 1)]
 
 
@@ -76,33 +77,52 @@ class Sources(unittest.TestCase):
                 self.assertEqual(seen, drawn, '%s in %s' % (letter, name))
 
     def test_the_mark_is_outlined_and_hides_nothing(self):
-        black = {(x, y) for x, y, white in self.mark if not white}
-        white = {(x, y) for x, y, white in self.mark if white}
-        self.assertGreaterEqual(len(black), 30, 'big enough to read at actual size')
-        for x, y in black:
-            for dx in (-1, 0, 1):
-                for dy in (-1, 0, 1):
-                    self.assertIn((x + dx, y + dy), black | white,
-                                  'black pixel (%d,%d) has no white outline towards (%d,%d)'
-                                  % (x, y, x + dx, y + dy))
-        left, top, right, bottom = IBEAM_BOX
-        for x, y in black | white:
-            self.assertFalse(left <= x <= right and top <= y <= bottom, 'pixel (%d,%d) on the I-beam' % (x, y))
-            self.assertFalse(self.place['box_left'] <= x <= self.place['box_right'] and
-                             self.place['box_top'] <= y <= self.place['box_bottom'],
-                             'pixel (%d,%d) on the tag or flag' % (x, y))
+        for size in SIZES:
+            place, _, _ = mkletters.read_letters(size)
+            mark = mkletters.read_mark(size, place)
+            black = {(x, y) for x, y, white in mark if not white}
+            white = {(x, y) for x, y, white in mark if white}
+            with self.subTest(size=size):
+                self.assertGreaterEqual(len(black), 30 * (size // 32) ** 2, 'big enough to read at actual size')
+                for x, y in black:
+                    for dx in (-1, 0, 1):
+                        for dy in (-1, 0, 1):
+                            self.assertIn((x + dx, y + dy), black | white,
+                                          'black pixel (%d,%d) has no white outline towards (%d,%d)'
+                                          % (x, y, x + dx, y + dy))
+                left, top, right, bottom = IBEAM_BOXES[size]
+                for x, y in black | white:
+                    self.assertFalse(left <= x <= right and top <= y <= bottom,
+                                     'pixel (%d,%d) on the I-beam' % (x, y))
+                    self.assertFalse(place['box_left'] <= x <= place['box_right'] and
+                                     place['box_top'] <= y <= place['box_bottom'],
+                                     'pixel (%d,%d) on the tag or flag' % (x, y))
+
+    def test_the_64_pixel_sources_are_the_32_pixel_ones_doubled(self):
+        place, height, letters = mkletters.read_letters(64)
+        self.assertEqual(height, 2 * self.height)
+        for letter, rows in self.letters.items():
+            doubled = [''.join(ch * 2 for ch in row) for row in rows for _ in (0, 1)]
+            self.assertEqual(letters[letter], doubled, letter)
+        self.assertEqual({k: 2 * v for k, v in self.place.items() if k != 'box_right' and k != 'box_bottom'},
+                         {k: v for k, v in place.items() if k != 'box_right' and k != 'box_bottom'})
+        mark = {(x, y, w) for x, y, w in mkletters.read_mark(64, place)}
+        doubled = {(2 * x + dx, 2 * y + dy, w) for x, y, w in self.mark for dx in (0, 1) for dy in (0, 1)}
+        self.assertEqual(mark, doubled)
 
     def test_the_tool_writes_every_size_it_finds(self):
         with tempfile.TemporaryDirectory() as folder:
-            for name in ('letters_32.txt', 'capslock_32.txt'):
-                shutil.copy(os.path.join(PICTURES, name), folder)
+            for size in SIZES:
+                for name in ('letters_%d.txt' % size, 'capslock_%d.txt' % size):
+                    shutil.copy(os.path.join(PICTURES, name), folder)
             result, out = run_tool(folder)
             self.assertEqual(result.returncode, 0, result.stderr)
             with open(out) as f:
                 text = f.read()
-            self.assertIn('static const TagLetter TagLetters32[TAG_LETTER_COUNT]', text)
-            self.assertEqual(text.count("    { '"), 52)
-            self.assertIn('&TagPictures32,', text)
+            for size in SIZES:
+                self.assertIn('static const TagLetter TagLetters%d[TAG_LETTER_COUNT]' % size, text)
+                self.assertIn('&TagPictures%d,' % size, text)
+            self.assertEqual(text.count("    { '"), 52 * len(SIZES))
 
 
 class BrokenSources(unittest.TestCase):
@@ -132,7 +152,8 @@ class BrokenSources(unittest.TestCase):
              'one width'),
             (lambda f: self.edit(f, 'letters_32.txt', 'letter A\n.@@@@.\n', 'letter A\n.@@@@x\n'), "only '@'"),
             (lambda f: self.edit(f, 'letters_32.txt', 'left 9', 'left 12'), 'does not fit'),
-            (lambda f: self.edit(f, 'letters_32.txt', 'top 15', 'top 16'), 'does not fit'),
+            (lambda f: self.edit(f, 'letters_32.txt', 'top 15', 'top 17'), 'does not fit'),
+            (lambda f: self.edit(f, 'letters_32.txt', 'outline 1', 'outline 2'), 'does not fit'),
             (lambda f: self.edit(f, 'letters_32.txt', 'tag: box', 'tag: boxes'), 'expected "tag:'),
             (lambda f: os.remove(os.path.join(f, 'capslock_32.txt')), 'capslock_32.txt'),
             (lambda f: self.edit(f, 'capslock_32.txt', '\n' + '.' * 32 + '\n' * 1,

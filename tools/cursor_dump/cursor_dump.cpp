@@ -2,10 +2,11 @@
 // the program's own functions, and saves each as a text picture in the
 // format of res/pictures (palette and pixel rows) for the contact sheet.
 //
-//   cursor_dump.exe          writes into the current directory:
-//     caps_<id>.txt          the 32 indicator cursors with the Caps Lock mark
-//     made_<langid>.txt      the tag made for each language of the list below
-//     madecaps_<langid>.txt  the same with the Caps Lock mark, for a few of them
+//   cursor_dump.exe          writes into the current directory, for each cursor
+//                            size N (32, 48, 64):
+//     caps_<id>_N.txt          the 32 indicator cursors with the Caps Lock mark
+//     made_<langid>_N.txt      the tag made for each language of the list below
+//     madecaps_<langid>_N.txt  the same with the Caps Lock mark, for a few of them
 //
 // Exit code 0 when every cursor was made and saved, 1 otherwise.
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "indicator/caps_mark.h"
 #include "indicator/layout_class.h"
 #include "indicator/made_tags.h"
+#include "platform/display_sizes.h"
 
 // Languages outside the sixteen classes, by their language identifier.
 static const LANGID MadeLanguages[] = {
@@ -129,36 +131,44 @@ static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
     return true;
 }
 
+static const int Sizes[] = {CURSOR_SIZE_SMALL, CURSOR_SIZE_MEDIUM, CURSOR_SIZE_LARGE};
+
 int main()
 {
     ModuleInstance = GetModuleHandleA(NULL);
     int failures = 0;
     char name[64];
     char title[96];
-    for (int c = 0; c < LAYOUT_CLASS_COUNT; ++c) {
-        const struct { WORD id; HCURSOR cursor; } kinds[] = {
-            {SymbolCursorId(c), CapsSymbolCursor(c)},
-            {FlagCursorId(c), CapsFlagCursor(c)},
-        };
-        for (const auto &k : kinds) {
-            wsprintfA(name, "caps_%u.txt", k.id);
-            wsprintfA(title, "Cursor %u with the Caps Lock mark", k.id);
-            failures += !SavePicture(name, title, k.cursor);
+    for (int size : Sizes) {
+        for (int c = 0; c < LAYOUT_CLASS_COUNT; ++c) {
+            const WORD ids[] = {SymbolCursorId(c), FlagCursorId(c)};
+            for (WORD id : ids) {
+                wsprintfA(name, "caps_%u_%d.txt", id, size);
+                wsprintfA(title, "Cursor %u at %d pixels with the Caps Lock mark", id, size);
+                HCURSOR cursor = MakeCapsCursor(id, size);
+                failures += !SavePicture(name, title, cursor);
+                DestroyCursor(cursor);
+            }
         }
-    }
-    for (LANGID language : MadeLanguages) {
-        int layoutClass = MadeTagClass(language);
-        char tag[3];
-        LanguageTag(language, tag);
-        wsprintfA(name, "made_%u.txt", language);
-        wsprintfA(title, "The tag \"%s\" made for language 0x%04X", tag, language);
-        failures += !SavePicture(name, title, MadeTagCursor(layoutClass, false));
-    }
-    for (LANGID language : MarkedMadeLanguages) {
-        int layoutClass = MadeTagClass(language);
-        wsprintfA(name, "madecaps_%u.txt", language);
-        wsprintfA(title, "The tag made for language 0x%04X, with the Caps Lock mark", language);
-        failures += !SavePicture(name, title, MadeTagCursor(layoutClass, true));
+        for (int marked = 0; marked < 2; ++marked) {
+            const LANGID *languages = marked ? MarkedMadeLanguages : MadeLanguages;
+            size_t count = marked ? sizeof(MarkedMadeLanguages) / sizeof(LANGID)
+                                  : sizeof(MadeLanguages) / sizeof(LANGID);
+            for (size_t i = 0; i < count; ++i) {
+                char tag[3];
+                if (!LanguageTag(languages[i], tag)) {
+                    fprintf(stderr, "cursor_dump: no tag for language 0x%04X\n", languages[i]);
+                    ++failures;
+                    continue;
+                }
+                wsprintfA(name, "%s_%u_%d.txt", marked ? "madecaps" : "made", languages[i], size);
+                wsprintfA(title, "The tag \"%s\" made for language 0x%04X at %d pixels%s", tag, languages[i], size,
+                          marked ? ", with the Caps Lock mark" : "");
+                HCURSOR cursor = MakeTagCursor(tag, marked != 0, size);
+                failures += !SavePicture(name, title, cursor);
+                DestroyCursor(cursor);
+            }
+        }
     }
     printf("cursor_dump: %d cursors could not be made or saved\n", failures);
     return failures == 0 ? 0 : 1;

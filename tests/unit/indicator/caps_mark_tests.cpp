@@ -81,8 +81,8 @@ TEST_F(CapsMarkTest, AMadeTagCarriesTheMarkToo)
 {
     const char *tags[] = {"It", "Ja", "Mw"};
     for (const char *tag : tags) {
-        HCURSOR plain = MakeTagCursor(tag, false);
-        HCURSOR marked = MakeTagCursor(tag, true);
+        HCURSOR plain = MakeTagCursor(tag, false, 32);
+        HCURSOR marked = MakeTagCursor(tag, true, 32);
         ASSERT_TRUE(plain != NULL && marked != NULL) << tag;
         ExpectMarked(ReadCursorPicture(plain), ReadCursorPicture(marked), tag);
         DestroyCursor(plain);
@@ -92,7 +92,7 @@ TEST_F(CapsMarkTest, AMadeTagCarriesTheMarkToo)
 
 TEST_F(CapsMarkTest, ACursorThatCannotBeLoadedGetsNoMark)
 {
-    EXPECT_TRUE(MakeCapsCursor(4711) == NULL);
+    EXPECT_TRUE(MakeCapsCursor(4711, 32) == NULL);
 }
 
 }  // namespace

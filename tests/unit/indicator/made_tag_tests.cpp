@@ -87,7 +87,7 @@ TEST_F(MadeTagTest, AMadeTagOfBuiltInLettersIsTheBuiltInCursor)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tag);
-        HCURSOR made = MakeTagCursor(c.tag, false);
+        HCURSOR made = MakeTagCursor(c.tag, false, 32);
         ASSERT_TRUE(made != NULL);
         CursorPicture seen = ReadCursorPicture(made);
         CursorPicture expected = ResourcePicture(c.resource);
@@ -140,7 +140,7 @@ TEST_F(MadeTagTest, EveryMadeTagIsItsLettersWithAnOutline)
             }
             return false;
         };
-        HCURSOR made = MakeTagCursor(tag, false);
+        HCURSOR made = MakeTagCursor(tag, false, 32);
         ASSERT_TRUE(made != NULL);
         CursorPicture seen = ReadCursorPicture(made);
         ASSERT_EQ(32, seen.width);
@@ -175,7 +175,7 @@ TEST_F(MadeTagTest, OnlyLettersMakeATag)
 {
     const char *bad[] = {"", "I", "1a", "A-", "\xC4" "a"};
     for (const char *tag : bad) {
-        EXPECT_TRUE(MakeTagCursor(tag, false) == NULL) << "\"" << tag << "\"";
+        EXPECT_TRUE(MakeTagCursor(tag, false, 32) == NULL) << "\"" << tag << "\"";
     }
 }
 
@@ -189,17 +189,17 @@ TEST_F(MadeTagTest, TheImageBufferRefusesWhatItCannotDraw)
     EXPECT_EQ(-1, CursorImagePixel(&image, 0, 0));
     EXPECT_TRUE(CreateCursorFromImage(&image) == NULL);
 
-    ASSERT_TRUE(LoadCursorImage(102, 32, &image));
+    ASSERT_TRUE(ReadCursorResource(102, 32, &image));
     EXPECT_EQ(32, image.width);
     EXPECT_EQ(1, image.bitsPerPixel) << "letter-tag cursors are monochrome";
     CursorImage flag;
-    ASSERT_TRUE(LoadCursorImage(104, 32, &flag));
+    ASSERT_TRUE(ReadCursorResource(104, 32, &flag));
     EXPECT_EQ(4, flag.bitsPerPixel) << "flag cursors have 16 colours";
     // Pixels outside the image change nothing and read as transparent.
     SetCursorImagePixel(&image, -1, 5, true);
     SetCursorImagePixel(&image, 32, 5, true);
     EXPECT_EQ(-1, CursorImagePixel(&image, 32, 5));
-    EXPECT_FALSE(LoadCursorImage(4711, 32, &image)) << "no such cursor";
+    EXPECT_FALSE(ReadCursorResource(4711, 32, &image)) << "no such cursor";
 }
 
 // ---- the table ----------------------------------------------------------------
