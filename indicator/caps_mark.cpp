@@ -24,9 +24,12 @@ bool DrawCapsMark(CursorImage *image)
     const TagPictures *pictures = TagPicturesOfSize(image->width);
     if (image->size == 0 || pictures == NULL)
         return false;
-    for (int i = 0; i < pictures->markPixels; ++i) {
-        const MarkPixel *p = &pictures->mark[i];
-        SetCursorImagePixel(image, p->x, p->y, p->white != 0);
+    for (int y = pictures->markTop; y < pictures->markTop + pictures->markRows; ++y) {
+        for (int x = pictures->markLeft; x < pictures->markLeft + 32; ++x) {
+            int pixel = CapsMarkPixel(pictures, x, y);
+            if (pixel >= 0)
+                SetCursorImagePixel(image, x, y, pixel == 1);
+        }
     }
     return true;
 }

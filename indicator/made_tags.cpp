@@ -63,11 +63,7 @@ bool LanguageTag(LANGID language, char *tag)
 
 static bool LetterInk(const TagPictures *pictures, const TagLetter *letter, int column, int x, int y)
 {
-    int row = y - pictures->top;
-    int bit = x - column;
-    if (row < 0 || row >= pictures->height || bit < 0 || bit >= letter->width)
-        return false;
-    return ((letter->rows[row] >> (letter->width - 1 - bit)) & 1) != 0;
+    return TagLetterInk(pictures, letter, x - column, y - pictures->top);
 }
 
 struct TagLayout {

@@ -8,10 +8,12 @@
 For each size N with a res/pictures/letters_N.txt (format described in that
 file) there must be a res/pictures/capslock_N.txt, a picture in the format of
 the cursor pictures (see mkpictures.py) whose black and white pixels are the
-mark. The header defines, per size, the 52 letters (A to Z, then a to z) as
-rows of bits (the leftmost pixel in the highest bit used), the mark as a list
-of pixels, and the table TagPictureSizes of all sizes, smallest first; the
-types are those of indicator/tag_pictures.h.
+mark. The header defines, per size, the rows of the 52 letters (A to Z, then
+a to z) one after the other as bits (the leftmost pixel in the highest bit
+used) and each letter's width and first row, the mark as two masks per row of
+its bounding box (black, white; the leftmost pixel in bit 0), and the table
+TagPictureSizes of all sizes, smallest first; the types are those of
+indicator/tag_pictures.h.
 """
 import argparse
 import glob
@@ -131,23 +133,39 @@ def header(sizes, folder=PICTURES):
     for size in sizes:
         place, height, letters = read_letters(size, folder)
         mark = read_mark(size, place, folder)
-        out.append('static const TagLetter TagLetters%d[TAG_LETTER_COUNT] = {' % size)
+        out.append('static const WORD TagRows%d[TAG_LETTER_COUNT * %d] = {' % (size, height))
         for letter in LETTERS:
-            rows = letters[letter]
-            bits = ['0x%04X' % int(r.replace('@', '1').replace('.', '0'), 2) for r in rows]
-            out.append("    { '%s', %d, { %s } }," % (letter, len(rows[0]), ', '.join(bits)))
+            bits = ['0x%04X' % int(r.replace('@', '1').replace('.', '0'), 2) for r in letters[letter]]
+            out.append('    %s,  /* %s */' % (', '.join(bits), letter))
         out.append('};')
         out.append('')
-        out.append('static const MarkPixel CapsMark%d[] = {' % size)
-        for i in range(0, len(mark), 6):
-            out.append('    ' + ' '.join('{ %d, %d, %d },' % p for p in mark[i:i + 6]))
+        out.append('static const TagLetter TagLetters%d[TAG_LETTER_COUNT] = {' % size)
+        for n, letter in enumerate(LETTERS):
+            out.append("    { '%s', %d, %d }," % (letter, len(letters[letter][0]), n * height))
         out.append('};')
+        out.append('')
+        left = min(x for x, _, _ in mark)
+        top = min(y for _, y, _ in mark)
+        width = max(x for x, _, _ in mark) - left + 1
+        rows = max(y for _, y, _ in mark) - top + 1
+        if width > 32:
+            raise LetterError('capslock_%d.txt: the mark is wider than 32 pixels' % size)
+        black = [0] * rows
+        white = [0] * rows
+        for x, y, is_white in mark:
+            (white if is_white else black)[y - top] |= 1 << (x - left)
+        for name, masks in (('Black', black), ('White', white)):
+            out.append('static const DWORD CapsMark%s%d[%d] = {' % (name, size, rows))
+            for i in range(0, rows, 6):
+                out.append('    ' + ' '.join('0x%08X,' % m for m in masks[i:i + 6]))
+            out.append('};')
         out.append('')
         out.append('static const TagPictures TagPictures%d = {' % size)
         out.append('    %d, { %d, %d, %d, %d }, %d, %d, %d, %d, %d, %d,' % (
             size, place['box_left'], place['box_top'], place['box_right'], place['box_bottom'],
             place['left'], place['top'], place['advance'], place['gap'], place['outline'], height))
-        out.append('    TagLetters%d, CapsMark%d, %d,' % (size, size, len(mark)))
+        out.append('    TagLetters%d, TagRows%d, %d, %d, %d, CapsMarkBlack%d, CapsMarkWhite%d,' % (
+            size, size, left, top, rows, size, size))
         out.append('};')
         out.append('')
     out.append('static const TagPictures *const TagPictureSizes[] = {')

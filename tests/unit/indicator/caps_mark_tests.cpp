@@ -27,11 +27,18 @@ void ExpectMarked(const CursorPicture &plain, const CursorPicture &marked, const
     EXPECT_EQ(plain.hotspot.x, marked.hotspot.x);
     EXPECT_EQ(plain.hotspot.y, marked.hotspot.y);
     std::vector<int> expected = plain.pixels;
-    for (int i = 0; i < pictures->markPixels; ++i) {
-        const MarkPixel &p = pictures->mark[i];
-        EXPECT_EQ(-1, plain.At(p.x, p.y)) << "the mark covers pixel (" << (int)p.x << "," << (int)p.y << ")";
-        expected[p.y * 32 + p.x] = p.white ? 0xFFFFFF : 0x000000;
+    int markPixels = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            int mark = CapsMarkPixel(pictures, x, y);
+            if (mark < 0)
+                continue;
+            ++markPixels;
+            EXPECT_EQ(-1, plain.At(x, y)) << "the mark covers pixel (" << x << "," << y << ")";
+            expected[y * 32 + x] = mark ? 0xFFFFFF : 0x000000;
+        }
     }
+    EXPECT_EQ(92, markPixels) << "the mark of capslock_32.txt";
     int wrong = 0;
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {

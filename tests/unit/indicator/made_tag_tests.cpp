@@ -134,8 +134,7 @@ TEST_F(MadeTagTest, EveryMadeTagIsItsLettersWithAnOutline)
             const struct { const TagLetter *letter; int left; } placed[] = {{first, pictures->left},
                                                                               {second, secondLeft}};
             for (const auto &p : placed) {
-                int bit = x - p.left;
-                if (bit >= 0 && bit < p.letter->width && ((p.letter->rows[row] >> (p.letter->width - 1 - bit)) & 1))
+                if (TagLetterInk(pictures, p.letter, x - p.left, row))
                     return true;
             }
             return false;

@@ -35,10 +35,14 @@ TEST_F(SizeTest, EveryCursorCarriesTheMarkOfItsSize)
             EXPECT_EQ(plain.hotspot.x, marked.hotspot.x);
             EXPECT_EQ(plain.hotspot.y, marked.hotspot.y);
             std::vector<int> expected = plain.pixels;
-            for (int i = 0; i < pictures->markPixels; ++i) {
-                const MarkPixel &p = pictures->mark[i];
-                ASSERT_EQ(-1, plain.At(p.x, p.y)) << "the mark covers (" << (int)p.x << "," << (int)p.y << ")";
-                expected[p.y * size + p.x] = p.white ? 0xFFFFFF : 0x000000;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    int mark = CapsMarkPixel(pictures, x, y);
+                    if (mark < 0)
+                        continue;
+                    ASSERT_EQ(-1, plain.At(x, y)) << "the mark covers (" << x << "," << y << ")";
+                    expected[y * size + x] = mark ? 0xFFFFFF : 0x000000;
+                }
             }
             EXPECT_TRUE(expected == marked.pixels);
             DestroyCursor(made);
