@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The two option switches as the running program drives them: Other
 Languages (a tag made for a keyboard language outside the sixteen) and Caps
-Lock (a mark on the cursor while Caps Lock is on); their check marks in the
-Options popup and their keys in the settings file.
+Lock (a mark on the cursor while Caps Lock is on); both made at the size the
+cursors are drawn at for the display scale; their check marks in the Options
+popup and their keys in the settings file.
 
 Under Wine every thread's layout follows the program's locale, so the locale
 chooses the language of the window under the pointer. Caps Lock is pressed
@@ -148,6 +149,28 @@ class CapsLock(rig.TestCase):
         self.assertEqual(key_state_calls(program), [])
         self.assertEqual(made_cursors(program), [], 'English needs no made tag')
         self.assertEqual(program.close(), 0)
+
+
+class DisplayScale(rig.TestCase):
+    def test_tags_and_marks_are_made_at_the_size_the_cursors_are_drawn(self):
+        # LogPixels 144 and 192: Wine's cursor width 48 and 64, the sizes the
+        # program draws its cursors at (see test_display_scale.py).
+        for dpi, size in ((144, 48), (192, 64)):
+            with self.subTest(dpi=dpi):
+                wine = self.prefix(version='winxp')
+                wine.set_reg('HKCU\\Control Panel\\Desktop', 'LogPixels', dpi, 'REG_DWORD')
+                app = wine.install()
+                app.write_ini(settings_text('1', '1'))
+                program = wine.start(app, locale='tr_TR.UTF-8', relay=TRACED)
+                wait_ticks(self, program, 3)
+                self.assertEqual(wine.probe('capslock').number('capslock'), 1)
+                self.assertTrue(rig.wait_until(lambda: len(installs(program)) >= 2, timeout=10),
+                                'no install after Caps Lock went on; trace in %s' % program.trace_path)
+                wine.probe('capslock')
+                # The plain tag, then the marked one, each made once at the size.
+                made = [(c.number(4), c.number(5)) for c in made_cursors(program)]
+                self.assertEqual(made, [(size, size), (size, size)], 'CreateIconFromResourceEx sizes')
+                self.assertEqual(program.close(), 0)
 
 
 class Menu(rig.TestCase):
