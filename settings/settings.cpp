@@ -200,9 +200,24 @@ bool ReadIniSwitch(const char *file, const char *section, const char *key)
     return strcmp(text, "1") == 0;
 }
 
+// An option that is off and has never been on leaves no key behind, so a
+// file saved with both options off holds exactly the keys it always held;
+// absent reads as off. A key that is there is kept up to date either way.
 bool WriteIniSwitch(const char *file, const char *section, const char *key, bool on)
 {
+    if (!on && !IniKeyPresent(file, section, key))
+        return true;
     return WriteIniString(file, section, key, on ? "1" : "0");
+}
+
+// The default is a control character that no value of an edited file
+// holds, so it comes back only for a key that is not in the section.
+bool IniKeyPresent(const char *file, const char *section, const char *key)
+{
+    char text[MAX_PATH + 1];
+    memset(text, 0, sizeof(text));
+    GetPrivateProfileStringA(section, key, "\x01", text, sizeof(text), file);
+    return strcmp(text, "\x01") != 0;
 }
 
 bool WriteIniString(const char *file, const char *section, const char *key, const char *value)

@@ -71,9 +71,13 @@ bool ReadIniInt(const char *file, const char *section, const char *key, LONG *va
 bool ParseIniInt(const char *text, LONG *value);
 
 // A switch key: on only for the value text "1"; absent, empty or any other
-// value is off.
+// value is off. Writing puts "1", or "0" where the key is already there; an
+// absent key stays absent while its switch is off.
 bool ReadIniSwitch(const char *file, const char *section, const char *key);
 bool WriteIniSwitch(const char *file, const char *section, const char *key, bool on);
+
+// True when the section holds key, whatever its value (an empty one too).
+bool IniKeyPresent(const char *file, const char *section, const char *key);
 
 bool WriteIniString(const char *file, const char *section, const char *key, const char *value);
 bool WriteIniInt(const char *file, const char *section, const char *key, LONG value);

@@ -5,9 +5,9 @@ that are empty, garbage, huge, oddly encoded or at and one past their limits.
 For every case the program must start, run (answer a poll tick after its menu
 has been open), show texts (the built-in ones wherever the file gives none),
 end with exit code 0 on the Exit command, and change the settings file only
-as its six profile writes do: the other sections keep their keys, and the
+as its four profile writes do: the other sections keep their keys, and the
 file after the run is byte for byte what a minimal program writing the same
-six keys through WritePrivateProfileStringA makes of the same original file
+four keys through WritePrivateProfileStringA makes of the same original file
 (the control, built here from C source at run time). Where a limit is stated,
 the value written back is checked too.
 
@@ -61,8 +61,7 @@ KEEP_HEAD = '[Alpha]\r\nOne=1\r\nTwo=zwei\r\n'
 KEEP_TAIL = '[Omega]\r\nLast=end\r\n'
 KEEP = {'Alpha': [('One', '1'), ('Two', 'zwei')], 'Omega': [('Last', 'end')]}
 
-DEFAULTS = {'Flags': '3', 'HotKeyModifier': '0', 'HotKeyKey': '123', 'LangFile': '',
-            'OtherLanguages': '0', 'CapsLock': '0'}
+DEFAULTS = {'Flags': '3', 'HotKeyModifier': '0', 'HotKeyKey': '123', 'LangFile': ''}
 ANY_INT = object()     # any 32-bit signed decimal ("%d") is right
 NOTHING = {}           # nothing can be written
 
@@ -282,21 +281,20 @@ CASES = [
 ]
 
 
-# ---- the control: six profile writes by a minimal program -------------------------------
+# ---- the control: four profile writes by a minimal program -------------------------------
 
 CONTROL_SOURCE = r'''
 #include <windows.h>
-/* inisave SOURCE TARGET SECTION: the six settings keys of SECTION as SOURCE
+/* inisave SOURCE TARGET SECTION: the four settings keys of SECTION as SOURCE
    holds them, written in the program's order into TARGET. */
 int main(int argc, char **argv)
 {
-    static const char *keys[] = { "Flags", "HotKeyModifier", "HotKeyKey", "LangFile",
-                                  "OtherLanguages", "CapsLock" };
+    static const char *keys[] = { "Flags", "HotKeyModifier", "HotKeyKey", "LangFile" };
     char value[4096];
     int i;
     if (argc != 4)
         return 3;
-    for (i = 0; i < 6; ++i) {
+    for (i = 0; i < 4; ++i) {
         GetPrivateProfileStringA(argv[3], keys[i], "", value, sizeof(value), argv[1]);
         WritePrivateProfileStringA(argv[3], keys[i], value, argv[2]);
     }
@@ -676,7 +674,7 @@ class HostileInput(rig.TestCase):
                                  % (case.name, name, (seen.result or b'')[:600]))
         self.for_each_case(check)
 
-    def test_file_changes_as_the_six_profile_writes_alone(self):
+    def test_file_changes_as_the_four_profile_writes_alone(self):
         if not self.has_control:
             self.skipTest('no %s to build the control program' % CROSS_CC)
 
@@ -684,7 +682,7 @@ class HostileInput(rig.TestCase):
             if seen.original is None:
                 return
             self.assertEqual(seen.result, seen.control,
-                             '%s: the file after the run differs from six WritePrivateProfileStringA calls '
+                             '%s: the file after the run differs from four WritePrivateProfileStringA calls '
                              'of its keys on the original' % case.name)
         self.for_each_case(check)
 

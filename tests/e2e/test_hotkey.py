@@ -58,9 +58,7 @@ class HotKeyCase(rig.TestCase):
         return [(c.number(1), c.number(2), c.number(3), c.retval) for c in program.relay('user32.RegisterHotKey')]
 
     def settings(self, app):
-        # Read while the program may be rewriting the file: the section can
-        # be missing for a moment.
-        return dict(app.ini_sections().get('', []))
+        return dict(app.ini_sections()[''])
 
     def open_dialog(self, wine, program):
         program.command(rig.IDM_HOTKEYS)
@@ -78,9 +76,7 @@ class HotKeyCase(rig.TestCase):
         wine.probe('gone', DIALOG, 5000)
 
     def wait_saved(self, app, flags):
-        # Flags is the first key a save writes, CapsLock the last.
-        rig.wait_until(lambda: app.ini_exists() and self.settings(app).get('Flags') == str(flags)
-                       and 'CapsLock' in self.settings(app), timeout=10)
+        rig.wait_until(lambda: app.ini_exists() and self.settings(app).get('Flags') == str(flags), timeout=10)
         return self.settings(app)
 
 
@@ -130,8 +126,7 @@ class HotKeysDialog(HotKeyCase):
         self.set_controls(wine, ((HOTKEYF_CONTROL | HOTKEYF_SHIFT) << 8) | VK_F11, True)
         self.press(wine, IDOK)
         self.assertEqual({'Flags': '7', 'HotKeyModifier': str(MOD_CONTROL | MOD_SHIFT), 'HotKeyKey': str(VK_F11)},
-                         {k: v for k, v in self.wait_saved(app, 7).items()
-                          if k not in ('LangFile', 'OtherLanguages', 'CapsLock')})
+                         {k: v for k, v in self.wait_saved(app, 7).items() if k != 'LangFile'})
         self.assertEqual([(rig.HOTKEY_ID, MOD_CONTROL | MOD_SHIFT, VK_F11, 1)], self.registrations(program))
         self.assertTrue(self.held(wine, MOD_CONTROL | MOD_SHIFT, VK_F11))
         self.assertFalse(self.held(wine, 0, VK_F12))

@@ -11,14 +11,11 @@ import rig
 # Keys already in the file keep their places; missing ones are appended.
 VALUES = [
     ('Flags=-1\nHotKeyModifier=+2\nHotKeyKey=000000000000000000000120\nLangFile=\n',
-     [('Flags', '-1'), ('HotKeyModifier', '2'), ('HotKeyKey', '120'), ('LangFile', ''),
-      ('OtherLanguages', '0'), ('CapsLock', '0')]),
+     [('Flags', '-1'), ('HotKeyModifier', '2'), ('HotKeyKey', '120'), ('LangFile', '')]),
     ('Flags=6abc\nHotKeyModifier=abc\nHotKeyKey=99999999999\n',
-     [('Flags', '6'), ('HotKeyModifier', '0'), ('HotKeyKey', '2147483647'), ('LangFile', ''),
-      ('OtherLanguages', '0'), ('CapsLock', '0')]),
+     [('Flags', '6'), ('HotKeyModifier', '0'), ('HotKeyKey', '2147483647'), ('LangFile', '')]),
     ('HotKeyKey=-4294967296\nFlags=0x10\nHotKeyModifier=\n',
-     [('HotKeyKey', '-2147483648'), ('Flags', '0'), ('HotKeyModifier', '0'), ('LangFile', ''),
-      ('OtherLanguages', '0'), ('CapsLock', '0')]),
+     [('HotKeyKey', '-2147483648'), ('Flags', '0'), ('HotKeyModifier', '0'), ('LangFile', '')]),
 ]
 
 
@@ -80,8 +77,7 @@ class DeepFolder(rig.TestCase):
                 if fits:
                     self.assertEqual(created, [os.path.join(name, 'OruQuelt.ini')])
                     self.assertEqual([k for k, _ in app.ini_sections()['']],
-                                     ['Flags', 'HotKeyModifier', 'HotKeyKey', 'LangFile',
-                                      'OtherLanguages', 'CapsLock'])
+                                     ['Flags', 'HotKeyModifier', 'HotKeyKey', 'LangFile'])
                 else:
                     self.assertEqual(created, [], 'no settings file anywhere, cut or not')
 

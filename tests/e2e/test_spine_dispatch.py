@@ -5,8 +5,7 @@ import rig
 from indicator_trace import later_restores
 
 VK_F12 = 0x7B
-DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', ''),
-            ('OtherLanguages', '0'), ('CapsLock', '0')]
+DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', '')]
 
 
 class HotKeyMessage(rig.TestCase):

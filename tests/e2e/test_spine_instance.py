@@ -3,8 +3,7 @@
 start and WM_ENDSESSION do to the running program, seen from outside."""
 import rig
 
-DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', ''),
-            ('OtherLanguages', '0'), ('CapsLock', '0')]
+DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', '')]
 
 # Calls that a second instance must never make: it only finds the first
 # instance's mutex and leaves.

@@ -4,8 +4,7 @@ Windows version, the defaults on a first run, other sections left alone, and
 start with Windows turned on only while no settings file exists yet."""
 import rig
 
-DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', ''),
-            ('OtherLanguages', '0'), ('CapsLock', '0')]
+DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', '')]
 
 # Wine's name for the version -> the section the program keeps its settings in.
 # None is Wine's default (Windows 7), whose section has the empty name.

@@ -29,8 +29,7 @@ from wine_trace import FIELD_BY_SIZE, relay_string
 SITE = 'www.oruquelt.net'
 TIP_PREFIX = 'Oru Quelt - '
 BALLOON_TEXT = 'Please, visit to official web site of Oru Quelt and Oru Pages on ' + SITE
-DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', ''),
-            ('OtherLanguages', '0'), ('CapsLock', '0')]
+DEFAULTS = [('Flags', '3'), ('HotKeyModifier', '0'), ('HotKeyKey', '123'), ('LangFile', '')]
 OCR_IBEAM = 0x7F01
 NIM_ADD, NIM_MODIFY, NIM_DELETE = 0, 1, 2
 

@@ -70,10 +70,13 @@ TEST(OptionKeys, DefaultsAreOffAndAMissingFileLeavesThem)
     EXPECT_FALSE(s.CapsLock);
 }
 
+// The section holds CapsLock but no OtherLanguages: a switch that is off
+// writes "0" over a key that is there and adds none that is not.
 TEST(OptionKeys, SavedAsOneOrZeroInTheirOwnSectionOnly)
 {
     const struct { bool otherLanguages, capsLock; const char *expected[2]; } cases[] = {
-        {false, false, {"0", "0"}}, {true, false, {"1", "0"}}, {false, true, {"0", "1"}}, {true, true, {"1", "1"}},
+        {false, false, {"(missing)", "0"}}, {true, false, {"1", "0"}},
+        {false, true, {"(missing)", "1"}}, {true, true, {"1", "1"}},
     };
     for (const auto &c : cases) {
         TempFolder folder;
@@ -100,6 +103,37 @@ TEST(OptionKeys, SavedAsOneOrZeroInTheirOwnSectionOnly)
         EXPECT_EQ(c.otherLanguages, loaded.OtherLanguages);
         EXPECT_EQ(c.capsLock, loaded.CapsLock);
     }
+}
+
+// With both options off a save leaves a file exactly as the four keys
+// always left it; an option that was on and is switched off is saved as "0".
+TEST(OptionKeys, OffSwitchesAddNoKeysButOverwriteAnEarlierOn)
+{
+    TempFolder folder;
+    std::string file = folder.File("OruQuelt.ini");
+    Settings s;
+    SetDefaultSettings(&s);
+    SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "OtherLanguages"));
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "CapsLock"));
+
+    s.CapsLock = true;
+    SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+    s.CapsLock = false;
+    SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+    char value[32];
+    GetPrivateProfileStringA("WindowsXP", "CapsLock", "(missing)", value, sizeof(value), file.c_str());
+    EXPECT_STREQ("0", value) << "an option switched off again is saved as off";
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "OtherLanguages"));
+}
+
+TEST(OptionKeys, KeyPresentTellsAnEmptyValueFromNone)
+{
+    TempFolder folder;
+    std::string file = folder.Write("OruQuelt.ini", "[WindowsXP]\r\nCapsLock=\r\n");
+    EXPECT_TRUE(IniKeyPresent(file.c_str(), "WindowsXP", "CapsLock"));
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "OtherLanguages"));
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "Windows98", "CapsLock"));
 }
 
 }  // namespace

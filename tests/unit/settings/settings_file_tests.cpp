@@ -168,7 +168,7 @@ TEST(SettingsFile, SaveThenLoad)
     }
 }
 
-TEST(SettingsFile, SaveWritesAllSixKeysInOrder)
+TEST(SettingsFile, SaveWritesAllFourKeysInOrder)
 {
     TempFolder folder;
     std::string file = folder.File("OruQuelt.ini");
@@ -176,7 +176,7 @@ TEST(SettingsFile, SaveWritesAllSixKeysInOrder)
     SaveSettingsTo(file.c_str(), "WindowsXP", &s);
 
     std::vector<std::string> expected = {
-        "Flags=-1", "HotKeyModifier=0", "HotKeyKey=123", "LangFile=", "OtherLanguages=0", "CapsLock=0",
+        "Flags=-1", "HotKeyModifier=0", "HotKeyKey=123", "LangFile=",
     };
     EXPECT_EQ(expected, SectionEntries(file, "WindowsXP"));
 
