@@ -8,10 +8,13 @@
 For each size N with a res/pictures/letters_N.txt (format described in that
 file) there must be a res/pictures/capslock_N.txt, a picture in the format of
 the cursor pictures (see mkpictures.py) whose black and white pixels are the
-mark. The header defines, per size, the rows of the 52 letters (A to Z, then
-a to z) one after the other as bits (the leftmost pixel in the highest bit
-used) and each letter's width and first row, the mark as two masks per row of
-its bounding box (black, white; the leftmost pixel in bit 0), and the table
+mark. The 64-pixel letters and mark have no sources of their own: they are
+the 32-pixel ones with every pixel doubled (places, box and outline too), as
+mkpictures.py makes the 64-pixel cursors from the 32-pixel pictures. The
+header defines, per size, the rows of the 52 letters (A to Z, then a to z) one
+after the other as bits (the leftmost pixel in the highest bit used) and each
+letter's width and first row, the mark as two masks per row of its bounding
+box (black, white; the leftmost pixel in bit 0), and the table
 TagPictureSizes of all sizes, smallest first; the types are those of
 indicator/tag_pictures.h.
 """
@@ -27,12 +30,41 @@ MAX_ROWS = 24    # TAG_LETTER_MAX_ROWS
 MAX_WIDTH = 16   # the bits of one row
 
 
+# Sizes made from another size with every pixel doubled.
+DOUBLED = {64: 32}
+PLACE_FIELDS = ('box_left', 'box_top', 'box_right', 'box_bottom', 'left', 'top', 'advance', 'gap', 'outline')
+
+
 class LetterError(Exception):
     pass
 
 
 def read_letters(size, folder=PICTURES):
+    """The place of the tag, the letters' height and the letters' rows."""
     name = 'letters_%d.txt' % size
+    if size in DOUBLED:
+        if os.path.exists(os.path.join(folder, name)):
+            raise LetterError('%s: the %d-pixel letters are the %d-pixel ones doubled; remove the file'
+                              % (name, size, DOUBLED[size]))
+        place, letters = doubled_letters(DOUBLED[size], folder)
+        name = 'letters_%d.txt doubled' % DOUBLED[size]
+    else:
+        place, letters = parse_letters(name, size, folder)
+    return place, check_letters(name, size, place, letters), letters
+
+
+def doubled_letters(half, folder):
+    place, _, letters = read_letters(half, folder)
+    doubled = {k: 2 * v for k, v in place.items()}
+    # The box's right and bottom edges are its last pixels: doubled they are
+    # the second pixel of the last doubled one.
+    doubled['box_right'] += 1
+    doubled['box_bottom'] += 1
+    return doubled, {letter: [''.join(ch * 2 for ch in row) for row in rows for _ in (0, 1)]
+                     for letter, rows in letters.items()}
+
+
+def parse_letters(name, size, folder):
     with open(os.path.join(folder, name), encoding='ascii') as f:
         lines = f.read().split('\n')
     place = None
@@ -54,8 +86,7 @@ def read_letters(size, folder=PICTURES):
                 raise LetterError('%s: expected "tag: box L T R B left X top Y advance A gap G outline W"'
                                   % where)
             values = [int(v) for v in fields[1:5] + fields[6:15:2]]
-            place = dict(zip(('box_left', 'box_top', 'box_right', 'box_bottom',
-                              'left', 'top', 'advance', 'gap', 'outline'), values))
+            place = dict(zip(PLACE_FIELDS, values))
         elif text.startswith('letter '):
             letter = text[7:]
             if letter not in LETTERS or letter in letters:
@@ -69,6 +100,11 @@ def read_letters(size, folder=PICTURES):
             raise LetterError('%s: unexpected line' % where)
     if place is None:
         raise LetterError('%s: no "tag:" line' % name)
+    return place, letters
+
+
+def check_letters(name, size, place, letters):
+    """The letters' height, once every letter is there and the tag fits."""
     missing = [c for c in LETTERS if c not in letters]
     if missing:
         raise LetterError('%s: letters missing: %s' % (name, ''.join(missing)))
@@ -91,11 +127,24 @@ def read_letters(size, folder=PICTURES):
             or place['top'] - w < place['box_top'] or place['top'] + height - 1 + w > place['box_bottom']
             or place['box_right'] >= size or place['box_bottom'] >= size):
         raise LetterError('%s: the widest tag with its outline does not fit into the box' % name)
-    return place, height, letters
+    return height
 
 
 def read_mark(size, place, folder=PICTURES):
     """The mark's pixels: (x, y, white) for every black or white pixel."""
+    if size in DOUBLED:
+        half = DOUBLED[size]
+        name = 'capslock_%d.txt' % size
+        if os.path.exists(os.path.join(folder, name)):
+            raise LetterError('%s: the %d-pixel mark is the %d-pixel one doubled; remove the file'
+                              % (name, size, half))
+        pixels = sorted(((2 * x + dx, 2 * y + dy, white)
+                         for x, y, white in read_mark(half, read_letters(half, folder)[0], folder)
+                         for dy in (0, 1) for dx in (0, 1)), key=lambda p: (p[1], p[0]))
+        for x, y, _ in pixels:
+            if place['box_left'] <= x <= place['box_right'] and place['box_top'] <= y <= place['box_bottom']:
+                raise LetterError('capslock_%d.txt doubled: pixel (%d,%d) lies on the tag or flag' % (half, x, y))
+        return pixels
     name = 'capslock_%d.txt' % size
     with open(os.path.join(folder, name), encoding='ascii') as f:
         lines = f.read().split('\n')
@@ -175,11 +224,12 @@ def header(sizes, folder=PICTURES):
 
 
 def sizes_found(folder=PICTURES):
-    found = []
+    found = set()
     for path in glob.glob(os.path.join(folder, 'letters_*.txt')):
         m = re.match(r'^letters_(\d+)\.txt$', os.path.basename(path))
         if m:
-            found.append(int(m.group(1)))
+            found.add(int(m.group(1)))
+    found.update(size for size, half in DOUBLED.items() if half in found)
     return sorted(found)
 
 

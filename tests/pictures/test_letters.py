@@ -111,8 +111,9 @@ class Sources(unittest.TestCase):
         self.assertEqual(mark, doubled)
 
     def test_the_tool_writes_every_size_it_finds(self):
+        # The 64-pixel tables come from the 32-pixel sources: there are no others.
         with tempfile.TemporaryDirectory() as folder:
-            for size in SIZES:
+            for size in (32, 48):
                 for name in ('letters_%d.txt' % size, 'capslock_%d.txt' % size):
                     shutil.copy(os.path.join(PICTURES, name), folder)
             result, out = run_tool(folder)
@@ -156,6 +157,8 @@ class BrokenSources(unittest.TestCase):
             (lambda f: self.edit(f, 'letters_32.txt', 'outline 1', 'outline 2'), 'does not fit'),
             (lambda f: self.edit(f, 'letters_32.txt', 'tag: box', 'tag: boxes'), 'expected "tag:'),
             (lambda f: os.remove(os.path.join(f, 'capslock_32.txt')), 'capslock_32.txt'),
+            (lambda f: shutil.copy(os.path.join(f, 'letters_32.txt'), os.path.join(f, 'letters_64.txt')),
+             'the 64-pixel letters are the 32-pixel ones doubled'),
             (lambda f: self.edit(f, 'capslock_32.txt', '\n' + '.' * 32 + '\n' * 1,
                                  '\n' + '.' * 10 + '@' + '.' * 21 + '\n', 14), 'on the tag or flag'),
         ]
