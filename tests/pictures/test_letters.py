@@ -37,44 +37,56 @@ class Sources(unittest.TestCase):
         self.place, self.height, self.letters = mkletters.read_letters(SIZE)
         self.mark = mkletters.read_mark(SIZE, self.place)
 
+    # The drawn sizes: rows of the capitals, rows of the smalls at least, columns
+    # at most, the strokes' width, the letters whose thin strokes are narrower,
+    # and where the built-in tags put their letters (columns of the first and
+    # the second, top row).
+    STYLES = {
+        32: dict(height=9, smalls=7, columns=7, stroke=2, thin='MWmwVv', places=(9, 17, 15)),
+        48: dict(height=13, smalls=10, columns=11, stroke=3, thin='MWmw', places=(13, 24, 22)),
+    }
+
     def test_every_capital_and_small_in_the_style_of_the_built_in_tags(self):
-        self.assertEqual(sorted(self.letters), sorted(LETTERS))
-        self.assertEqual(self.height, 9, 'nine rows: capitals and ascenders, as in the built-in tags')
-        for letter, rows in self.letters.items():
-            ink_rows = [i for i, row in enumerate(rows) if '@' in row]
-            with self.subTest(letter=letter):
-                self.assertEqual(ink_rows[-1], 8, 'every letter stands on the bottom row')
-                if letter.isupper():
-                    self.assertEqual(ink_rows[0], 0, 'capitals are nine rows high')
-                else:
-                    self.assertGreaterEqual(len(ink_rows), 7, 'smalls are seven rows high at least')
-                self.assertLessEqual(len(rows[0]), 7, 'at most seven columns')
-                # Strokes two pixels wide: no black pixel stands alone in its row
-                # (the thin middle strokes of M, W, m, w excepted).
-                if letter not in 'MWmwVv':
-                    for row in rows:
-                        for x, ch in enumerate(row):
-                            if ch == '@':
-                                self.assertTrue((x > 0 and row[x - 1] == '@') or
-                                                (x + 1 < len(row) and row[x + 1] == '@'),
-                                                '%s: a stroke one pixel wide in %r' % (letter, row))
+        for size, style in self.STYLES.items():
+            _, height, letters = mkletters.read_letters(size)
+            self.assertEqual(sorted(letters), sorted(LETTERS))
+            self.assertEqual(height, style['height'], 'capitals and ascenders as high as in the built-in tags')
+            for letter, rows in letters.items():
+                ink_rows = [i for i, row in enumerate(rows) if '@' in row]
+                with self.subTest(size=size, letter=letter):
+                    self.assertEqual(ink_rows[-1], height - 1, 'every letter stands on the bottom row')
+                    if letter.isupper():
+                        self.assertEqual(ink_rows[0], 0, 'capitals are as high as the letters')
+                    else:
+                        self.assertGreaterEqual(len(ink_rows), style['smalls'], 'smalls are high enough')
+                    self.assertLessEqual(len(rows[0]), style['columns'], 'not too wide')
+                    # Strokes of the size's width: no run of black in a row is
+                    # narrower (the thin strokes of M, W, m, w excepted).
+                    if letter not in style['thin']:
+                        for row in rows:
+                            for run in row.replace('.', ' ').split():
+                                self.assertGreaterEqual(len(run), style['stroke'],
+                                                        '%s: a stroke too thin in %r' % (letter, row))
 
     def test_the_built_in_tags_letters_are_the_same_drawings(self):
-        # The tags drawn in the cursor sources: first letter at column 9,
-        # second at column 17, rows 15 to 23.
-        tags = {'cursor_102_en_symbol.txt': 'En', 'cursor_101_ru_symbol.txt': 'Ru',
-                'cursor_115_ua_symbol.txt': 'Ua', 'cursor_117_be_symbol.txt': 'Be',
-                'cursor_119_fr_symbol.txt': 'Fr', 'cursor_121_ge_symbol.txt': 'Ge',
-                'cursor_125_pl_symbol.txt': 'Pl'}
-        for name, tag in tags.items():
-            with open(os.path.join(PICTURES, name), encoding='ascii') as f:
-                lines = f.read().split('\n')
-            pixels = lines[lines.index('pixels:') + 1:][:SIZE]
-            for letter, left in ((tag[0], 9), (tag[1], 17)):
-                drawn = self.letters[letter]
-                seen = [''.join('@' if pixels[y][x] == '@' else '.' for x in range(left, left + len(drawn[0])))
-                        for y in range(15, 24)]
-                self.assertEqual(seen, drawn, '%s in %s' % (letter, name))
+        # The tags drawn in the cursor sources, at each drawn size.
+        tags = {'cursor_102_en_symbol': 'En', 'cursor_101_ru_symbol': 'Ru',
+                'cursor_115_ua_symbol': 'Ua', 'cursor_117_be_symbol': 'Be',
+                'cursor_119_fr_symbol': 'Fr', 'cursor_121_ge_symbol': 'Ge',
+                'cursor_125_pl_symbol': 'Pl'}
+        for size, style in self.STYLES.items():
+            _, height, letters = mkletters.read_letters(size)
+            first, second, top = style['places']
+            for stem, tag in tags.items():
+                name = stem + ('.txt' if size == 32 else '_%d.txt' % size)
+                with open(os.path.join(PICTURES, name), encoding='ascii') as f:
+                    lines = f.read().split('\n')
+                pixels = lines[lines.index('pixels:') + 1:][:size]
+                for letter, left in ((tag[0], first), (tag[1], second)):
+                    drawn = letters[letter]
+                    seen = [''.join('@' if pixels[y][x] == '@' else '.' for x in range(left, left + len(drawn[0])))
+                            for y in range(top, top + height)]
+                    self.assertEqual(seen, drawn, '%s in %s' % (letter, name))
 
     def test_the_mark_is_outlined_and_hides_nothing(self):
         for size in SIZES:

@@ -1,5 +1,5 @@
 // The Caps Lock mark on every kind of cursor: the 16 letter tags (1 bit per
-// pixel), the 16 flags (4 bits per pixel) and a made tag.
+// pixel), the 16 flags (4 bits per pixel) and a made tag, at every size.
 #include "fake_system.h"
 
 #include <set>
@@ -14,37 +14,48 @@ namespace {
 
 class CapsMarkTest : public IndicatorTest {};
 
-// The marked picture is the plain one with the mark's pixels, black and
-// white, drawn over it; and the plain one is transparent wherever the mark
-// lies, so the mark hides nothing.
+// The mark's pixels at each cursor size: those of capslock_32.txt and
+// capslock_48.txt, and at 64 the 32-pixel ones doubled.
+const struct { int size; int markPixels; } MarkSizes[] = {{32, 92}, {48, 165}, {64, 4 * 92}};
+
+// The marked picture is the plain one with the mark's pixels of its size,
+// black and white, drawn over it; and the plain one is transparent wherever
+// the mark lies, so the mark hides nothing.
 void ExpectMarked(const CursorPicture &plain, const CursorPicture &marked, const std::string &what)
 {
     SCOPED_TRACE(what);
-    const TagPictures *pictures = TagPicturesOfSize(32);
-    ASSERT_TRUE(pictures != NULL);
-    ASSERT_EQ(32, plain.width);
-    ASSERT_EQ(32, marked.width);
+    int size = plain.width;
+    const TagPictures *pictures = TagPicturesOfSize(size);
+    ASSERT_TRUE(pictures != NULL) << "no mark at " << size;
+    ASSERT_EQ(size, plain.height);
+    ASSERT_EQ(size, marked.width);
+    ASSERT_EQ(size, marked.height);
     EXPECT_EQ(plain.hotspot.x, marked.hotspot.x);
     EXPECT_EQ(plain.hotspot.y, marked.hotspot.y);
     std::vector<int> expected = plain.pixels;
     int markPixels = 0;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             int mark = CapsMarkPixel(pictures, x, y);
             if (mark < 0)
                 continue;
             ++markPixels;
             EXPECT_EQ(-1, plain.At(x, y)) << "the mark covers pixel (" << x << "," << y << ")";
-            expected[y * 32 + x] = mark ? 0xFFFFFF : 0x000000;
+            expected[y * size + x] = mark ? 0xFFFFFF : 0x000000;
         }
     }
-    EXPECT_EQ(92, markPixels) << "the mark of capslock_32.txt";
+    int expectedMarkPixels = 0;
+    for (const auto &s : MarkSizes) {
+        if (s.size == size)
+            expectedMarkPixels = s.markPixels;
+    }
+    EXPECT_EQ(expectedMarkPixels, markPixels) << "the mark of its size";
     int wrong = 0;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            if (marked.At(x, y) != expected[y * 32 + x] && wrong++ < 5)
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (marked.At(x, y) != expected[y * size + x] && wrong++ < 5)
                 ADD_FAILURE() << "pixel (" << x << "," << y << "): " << marked.At(x, y) << ", expected "
-                              << expected[y * 32 + x];
+                              << expected[y * size + x];
         }
     }
     EXPECT_EQ(0, wrong);
@@ -52,6 +63,7 @@ void ExpectMarked(const CursorPicture &plain, const CursorPicture &marked, const
 
 TEST_F(CapsMarkTest, EveryBuiltInCursorCarriesTheMarkOverItsOwnPicture)
 {
+    // The kept marked cursors, at the size the program draws at.
     std::set<HCURSOR> distinct;
     for (int c = 0; c < LAYOUT_CLASS_COUNT; ++c) {
         const struct { bool flag; WORD id; HCURSOR marked; } kinds[] = {
@@ -66,6 +78,17 @@ TEST_F(CapsMarkTest, EveryBuiltInCursorCarriesTheMarkOverItsOwnPicture)
         }
     }
     EXPECT_EQ(32u, distinct.size());
+
+    // Every cursor marked at every size, over its image of that size.
+    for (const auto &s : MarkSizes) {
+        for (WORD id : IndicatorCursorIds) {
+            std::string what = "cursor " + std::to_string(id) + " at " + std::to_string(s.size);
+            HCURSOR marked = MakeCapsCursor(id, s.size);
+            ASSERT_TRUE(marked != NULL) << what;
+            ExpectMarked(ResourcePicture(id, s.size), ReadCursorPicture(marked), what);
+            DestroyCursor(marked);
+        }
+    }
 }
 
 TEST_F(CapsMarkTest, EachMarkedCursorIsMadeOnce)
@@ -87,19 +110,26 @@ TEST_F(CapsMarkTest, EachMarkedCursorIsMadeOnce)
 TEST_F(CapsMarkTest, AMadeTagCarriesTheMarkToo)
 {
     const char *tags[] = {"It", "Ja", "Mw"};
-    for (const char *tag : tags) {
-        HCURSOR plain = MakeTagCursor(tag, false, 32);
-        HCURSOR marked = MakeTagCursor(tag, true, 32);
-        ASSERT_TRUE(plain != NULL && marked != NULL) << tag;
-        ExpectMarked(ReadCursorPicture(plain), ReadCursorPicture(marked), tag);
-        DestroyCursor(plain);
-        DestroyCursor(marked);
+    for (const auto &s : MarkSizes) {
+        for (const char *tag : tags) {
+            std::string what = std::string(tag) + " at " + std::to_string(s.size);
+            HCURSOR plain = MakeTagCursor(tag, false, s.size);
+            HCURSOR marked = MakeTagCursor(tag, true, s.size);
+            ASSERT_TRUE(plain != NULL && marked != NULL) << what;
+            ExpectMarked(ReadCursorPicture(plain), ReadCursorPicture(marked), what);
+            DestroyCursor(plain);
+            DestroyCursor(marked);
+        }
     }
 }
 
 TEST_F(CapsMarkTest, ACursorThatCannotBeLoadedGetsNoMark)
 {
     EXPECT_TRUE(MakeCapsCursor(4711, 32) == NULL);
+    // Nor a cursor at a size that has no image of its own.
+    const int others[] = {40, 16, 96};
+    for (int size : others)
+        EXPECT_TRUE(MakeCapsCursor(102, size) == NULL) << size;
 }
 
 }  // namespace

@@ -205,10 +205,21 @@ CursorPicture ReadCursorPicture(HCURSOR cursor)
     return picture;
 }
 
+const CursorSizeCase CursorSizes[3] = {{32, {3, 7}}, {48, {4, 11}}, {64, {6, 14}}};
+
 CursorPicture ResourcePicture(WORD id)
 {
     HANDLE shared = LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_SHARED);
     return ReadCursorPicture((HCURSOR)shared);
+}
+
+CursorPicture ResourcePicture(WORD id, int size)
+{
+    HCURSOR own = (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, size, size, 0);
+    CursorPicture picture = ReadCursorPicture(own);
+    if (own != NULL)
+        DestroyCursor(own);
+    return picture;
 }
 
 std::string Calls()

@@ -101,8 +101,17 @@ struct CursorPicture {
 };
 CursorPicture ReadCursorPicture(HCURSOR cursor);
 
-// The picture of cursor resource id, as the system loads it.
+// The picture of cursor resource id, as the system loads it: at its own
+// size, or its image of size x size pixels.
 CursorPicture ResourcePicture(WORD id);
+CursorPicture ResourcePicture(WORD id, int size);
+
+// The cursor sizes and the I-beam's hotspot at each.
+struct CursorSizeCase {
+    int size;
+    POINT hotspot;
+};
+extern const CursorSizeCase CursorSizes[3];
 
 // Calls seen since the last ClearCalls(), joined by blanks.
 std::string Calls();

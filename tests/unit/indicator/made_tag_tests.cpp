@@ -79,94 +79,109 @@ TEST_F(MadeTagTest, TheSixteenClassesAreNotMadeTags)
 // ---- the pixels ---------------------------------------------------------------
 
 // The letters of the made tags are those of the built-in tags, placed the same
-// way: a made tag of a built-in's two letters is that cursor, pixel for pixel.
+// way: a made tag of a built-in's two letters is that cursor, pixel for pixel,
+// at every size (at 64 the letters and their outline are the 32-pixel ones
+// doubled, as the cursors are).
 TEST_F(MadeTagTest, AMadeTagOfBuiltInLettersIsTheBuiltInCursor)
 {
     const struct { const char *tag; WORD resource; } cases[] = {
         {"En", 102}, {"Ru", 101}, {"Ua", 115}, {"Be", 117}, {"Fr", 119}, {"Ge", 121}, {"Pl", 125},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.tag);
-        HCURSOR made = MakeTagCursor(c.tag, false, 32);
-        ASSERT_TRUE(made != NULL);
-        CursorPicture seen = ReadCursorPicture(made);
-        CursorPicture expected = ResourcePicture(c.resource);
-        ASSERT_EQ(32, seen.width);
-        ASSERT_EQ(32, seen.height);
-        EXPECT_EQ(3, seen.hotspot.x);
-        EXPECT_EQ(7, seen.hotspot.y);
-        ASSERT_EQ(expected.pixels.size(), seen.pixels.size());
-        int differences = 0;
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                if (seen.At(x, y) != expected.At(x, y) && differences++ < 5)
-                    ADD_FAILURE() << "pixel (" << x << "," << y << "): made " << seen.At(x, y)
-                                  << ", cursor " << c.resource << " " << expected.At(x, y);
+    for (const CursorSizeCase &s : CursorSizes) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.tag << " at " << s.size);
+            HCURSOR made = MakeTagCursor(c.tag, false, s.size);
+            ASSERT_TRUE(made != NULL);
+            CursorPicture seen = ReadCursorPicture(made);
+            CursorPicture expected = ResourcePicture(c.resource, s.size);
+            ASSERT_EQ(s.size, seen.width);
+            ASSERT_EQ(s.size, seen.height);
+            EXPECT_EQ(s.hotspot.x, seen.hotspot.x);
+            EXPECT_EQ(s.hotspot.y, seen.hotspot.y);
+            ASSERT_EQ(expected.pixels.size(), seen.pixels.size());
+            int differences = 0;
+            for (int y = 0; y < s.size; ++y) {
+                for (int x = 0; x < s.size; ++x) {
+                    if (seen.At(x, y) != expected.At(x, y) && differences++ < 5)
+                        ADD_FAILURE() << "pixel (" << x << "," << y << "): made " << seen.At(x, y)
+                                      << ", cursor " << c.resource << " " << expected.At(x, y);
+                }
             }
+            EXPECT_EQ(0, differences);
+            DestroyCursor(made);
         }
-        EXPECT_EQ(0, differences);
-        DestroyCursor(made);
     }
 }
 
-// Every pair of letters: black exactly where a letter has a set bit, white
-// exactly next to black, transparent elsewhere; the I-beam untouched; the
-// whole tag inside the tag's box.
+// Every pair of letters at every size: black exactly where a letter has a set
+// bit, white exactly within the outline's width of black, transparent
+// elsewhere; the I-beam and hotspot untouched; the whole tag inside the tag's
+// box.
 TEST_F(MadeTagTest, EveryMadeTagIsItsLettersWithAnOutline)
 {
-    const TagPictures *pictures = TagPicturesOfSize(32);
-    ASSERT_TRUE(pictures != NULL);
-    CursorPicture base = ResourcePicture(102);
+    const struct { int size; int outline; } sizes[] = {{32, 1}, {48, 1}, {64, 2}};
     const char *tags[] = {"It", "Pt", "Tr", "Nl", "Sv", "Cs", "Ja", "Ko", "Zh", "Ar", "Fi", "Da",
                           "No", "Lt", "Sk", "Sl", "Hr", "Sr", "Ka", "Hy", "Kk", "Vi", "Th", "Fa",
                           "Mw", "Wm", "Qj", "Ig", "Yy", "Xz"};
-    for (const char *tag : tags) {
-        SCOPED_TRACE(tag);
-        const TagLetter *first = FindTagLetter(pictures, tag[0]);
-        const TagLetter *second = FindTagLetter(pictures, tag[1]);
-        ASSERT_TRUE(first != NULL && second != NULL);
-        int secondLeft = pictures->left + (first->width > pictures->advance ? first->width : pictures->advance)
-                         + pictures->gap;
-        auto ink = [&](int x, int y) {
-            int row = y - pictures->top;
-            if (row < 0 || row >= pictures->height)
-                return false;
-            const struct { const TagLetter *letter; int left; } placed[] = {{first, pictures->left},
-                                                                              {second, secondLeft}};
-            for (const auto &p : placed) {
-                if (TagLetterInk(pictures, p.letter, x - p.left, row))
-                    return true;
-            }
-            return false;
-        };
-        HCURSOR made = MakeTagCursor(tag, false, 32);
-        ASSERT_TRUE(made != NULL);
-        CursorPicture seen = ReadCursorPicture(made);
-        ASSERT_EQ(32, seen.width);
-        int wrong = 0;
-        for (int y = 0; y < 32; ++y) {
-            for (int x = 0; x < 32; ++x) {
-                bool inBox = x >= pictures->box.left && x <= pictures->box.right &&
-                             y >= pictures->box.top && y <= pictures->box.bottom;
-                int expected = base.At(x, y);
-                if (inBox) {
-                    bool beside = false;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx)
-                            beside = beside || ink(x + dx, y + dy);
-                    expected = ink(x, y) ? 0x000000 : beside ? 0xFFFFFF : -1;
-                } else if (ink(x, y)) {
-                    ADD_FAILURE() << "letter pixel (" << x << "," << y << ") outside the box";
+    for (const auto &s : sizes) {
+        const TagPictures *pictures = TagPicturesOfSize(s.size);
+        ASSERT_TRUE(pictures != NULL) << "no letters at " << s.size;
+        ASSERT_EQ(s.outline, pictures->outline) << "the outline at " << s.size << " is that of the built-in tags";
+        CursorPicture base = ResourcePicture(102, s.size);
+        ASSERT_EQ(s.size, base.width);
+        for (const char *tag : tags) {
+            SCOPED_TRACE(testing::Message() << tag << " at " << s.size);
+            const TagLetter *first = FindTagLetter(pictures, tag[0]);
+            const TagLetter *second = FindTagLetter(pictures, tag[1]);
+            ASSERT_TRUE(first != NULL && second != NULL);
+            int secondLeft = pictures->left + (first->width > pictures->advance ? first->width : pictures->advance)
+                             + pictures->gap;
+            auto ink = [&](int x, int y) {
+                int row = y - pictures->top;
+                if (row < 0 || row >= pictures->height)
+                    return false;
+                const struct { const TagLetter *letter; int left; } placed[] = {{first, pictures->left},
+                                                                                  {second, secondLeft}};
+                for (const auto &p : placed) {
+                    if (TagLetterInk(pictures, p.letter, x - p.left, row))
+                        return true;
                 }
-                if (seen.At(x, y) != expected && wrong++ < 5)
-                    ADD_FAILURE() << "pixel (" << x << "," << y << "): " << seen.At(x, y) << ", expected " << expected;
+                return false;
+            };
+            HCURSOR made = MakeTagCursor(tag, false, s.size);
+            ASSERT_TRUE(made != NULL);
+            CursorPicture seen = ReadCursorPicture(made);
+            ASSERT_EQ(s.size, seen.width);
+            EXPECT_EQ(base.hotspot.x, seen.hotspot.x);
+            EXPECT_EQ(base.hotspot.y, seen.hotspot.y);
+            int wrong = 0;
+            for (int y = 0; y < s.size; ++y) {
+                for (int x = 0; x < s.size; ++x) {
+                    bool inBox = x >= pictures->box.left && x <= pictures->box.right &&
+                                 y >= pictures->box.top && y <= pictures->box.bottom;
+                    int expected = base.At(x, y);
+                    if (inBox) {
+                        bool beside = false;
+                        for (int dy = -s.outline; dy <= s.outline; ++dy)
+                            for (int dx = -s.outline; dx <= s.outline; ++dx)
+                                beside = beside || ink(x + dx, y + dy);
+                        expected = ink(x, y) ? 0x000000 : beside ? 0xFFFFFF : -1;
+                    } else if (ink(x, y)) {
+                        ADD_FAILURE() << "letter pixel (" << x << "," << y << ") outside the box";
+                    }
+                    if (seen.At(x, y) != expected && wrong++ < 5)
+                        ADD_FAILURE() << "pixel (" << x << "," << y << "): " << seen.At(x, y) << ", expected "
+                                      << expected;
+                }
             }
+            EXPECT_EQ(0, wrong);
+            // The outline of the rightmost letter stays within the box.
+            for (int y = pictures->box.top; y <= pictures->box.bottom; ++y) {
+                for (int dx = 0; dx < s.outline; ++dx)
+                    EXPECT_FALSE(ink(pictures->box.right - dx, y)) << "row " << y;
+            }
+            DestroyCursor(made);
         }
-        EXPECT_EQ(0, wrong);
-        // The outline of the rightmost letter stays within the box.
-        for (int y = pictures->box.top; y <= pictures->box.bottom; ++y)
-            EXPECT_FALSE(ink(pictures->box.right, y)) << "row " << y;
-        DestroyCursor(made);
     }
 }
 
@@ -175,6 +190,15 @@ TEST_F(MadeTagTest, OnlyLettersMakeATag)
     const char *bad[] = {"", "I", "1a", "A-", "\xC4" "a"};
     for (const char *tag : bad) {
         EXPECT_TRUE(MakeTagCursor(tag, false, 32) == NULL) << "\"" << tag << "\"";
+    }
+}
+
+TEST_F(MadeTagTest, ASizeWithoutItsOwnImageMakesNothing)
+{
+    const int others[] = {40, 16, 96};
+    for (int size : others) {
+        EXPECT_TRUE(TagPicturesOfSize(size) == NULL) << size;
+        EXPECT_TRUE(MakeTagCursor("It", false, size) == NULL) << size;
     }
 }
 
