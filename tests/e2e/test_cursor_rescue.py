@@ -40,6 +40,13 @@ class StartRestore(rig.TestCase):
 class Fault(rig.TestCase):
     def test_an_unhandled_exception_gives_the_cursors_back_before_the_end(self):
         wine = self.prefix(locale=LOCALE, desktop=True)
+        # The end of a faulting process must not depend on Wine's debugger
+        # (winedbg --auto, also started when no debugger is named), which ends
+        # it with the exception's code, or with 0 when it loses a race under
+        # load. A debugger that cannot start leaves the end to the system:
+        # the process is ended with the exception's code.
+        wine.set_reg('HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\AeDebug', 'Debugger',
+                     'C:\\no-such-debugger.exe %ld %ld')
         app = wine.install()
         program = wine.start(app, relay=TRACED)
         installed = rig.wait_until(lambda: program.relay('user32.SetSystemCursor'), timeout=15)
