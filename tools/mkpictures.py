@@ -147,14 +147,7 @@ def icon_pixels(icon_id):
     """The icon's pixels and its palette (256 entries for 105, STANDARD for 110)."""
     emblem = read_picture('icon_105_enabled.txt')
     if icon_id == ICON_ENABLED:
-        palette = list(STANDARD)
-        for row in emblem:
-            for colour in row:
-                if colour is not None and colour not in palette:
-                    palette.append(colour)
-        if len(palette) > 256:
-            raise PictureError('icon_105_enabled.txt: more than 256 colours')
-        return emblem, palette + [0] * (256 - len(palette))
+        return emblem, own_palette(emblem, 'icon_105_enabled.txt')
     reduced = [[None if c is None else nearest_standard(c) for c in row] for row in emblem]
     pixels = overlay(reduced, read_picture('icon_110_disabled.txt'))
     for row in pixels:
