@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "tray/autostart.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -349,21 +350,6 @@ TEST_F(AutostartTest, SpacedFolder_ReadsBothForms)
         EXPECT_EQ(c.expected, IsAutostartOn(AUTOSTART_VALUE_NAME)) << c.what << ": " << c.text;
         DeleteValue();
     }
-}
-
-std::string ReadWholeFile(const std::string &file)
-{
-    std::string text;
-    HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                           OPEN_EXISTING, 0, NULL);
-    if (h == INVALID_HANDLE_VALUE)
-        return text;
-    char chunk[4096];
-    DWORD got = 0;
-    while (ReadFile(h, chunk, sizeof(chunk), &got, NULL) && got > 0)
-        text.append(chunk, got);
-    CloseHandle(h);
-    return text;
 }
 
 TEST_F(AutostartTest, RunsFromAFolderWithASpace)

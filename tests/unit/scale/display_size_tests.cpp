@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <stdio.h>
-
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "platform/display_sizes.h"
 #include "platform/program_handles.h"
 #include "res/resource.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -91,15 +90,7 @@ std::vector<WORD> CursorIds()
 std::string KeptImage(const char *name)
 {
     std::string path = std::string("Z:") + ORU_SOURCE_DIR + "/tests/pictures/fixtures/" + name;
-    std::string bytes;
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == NULL)
-        return bytes;
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        bytes.append(buffer, count);
-    fclose(file);
+    std::string bytes = ReadWholeFile(path);
     return bytes.size() > 22 ? bytes.substr(22) : std::string();
 }
 

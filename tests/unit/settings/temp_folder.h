@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "whole_file.h"
+
 class TempFolder {
 public:
     TempFolder()
@@ -53,17 +55,7 @@ public:
 
     static std::string Read(const std::string &file)
     {
-        std::string text;
-        HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, NULL);
-        if (h == INVALID_HANDLE_VALUE)
-            return text;
-        char chunk[4096];
-        DWORD got = 0;
-        while (ReadFile(h, chunk, sizeof(chunk), &got, NULL) && got > 0)
-            text.append(chunk, got);
-        CloseHandle(h);
-        return text;
+        return ReadWholeFile(file);
     }
 
 private:

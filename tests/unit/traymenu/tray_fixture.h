@@ -15,6 +15,7 @@
 
 #include "platform/system_calls.h"
 #include "settings/settings.h"
+#include "whole_file.h"
 
 // ---- the window -------------------------------------------------------------
 
@@ -75,7 +76,6 @@ void InstallShellFakes();
 // The settings file beside the test program: OruQuelt.ini in its directory.
 std::string SettingsFileBesideProgram();
 bool FileExists(const std::string &path);
-std::string ReadWholeFile(const std::string &path);
 void WriteWholeFile(const std::string &path, const std::string &text);
 
 // The Run value the program reads for start with Windows.
