@@ -22,6 +22,18 @@ def poll_ticks(program):
     return [m for m in program.window_messages('WM_TIMER') if is_poll_tick(m, program)]
 
 
+def installs(program):
+    """The SetSystemCursor calls (RelayCall): the cursors the program installed."""
+    return program.relay('user32.SetSystemCursor')
+
+
+def wait_ticks(test, program, count):
+    """Waits for COUNT more poll ticks; fails TEST when they do not come."""
+    start = len(poll_ticks(program))
+    ok = rig.wait_until(lambda: len(poll_ticks(program)) >= start + count, timeout=30)
+    test.assertTrue(ok, 'the poll timer did not tick %d more times; trace in %s' % (count, program.trace_path))
+
+
 def cursor_loads(program):
     """The LoadImageA calls (RelayCall) that loaded one of the cursor resources."""
     return [c for c in program.relay('user32.LoadImageA') if c.number(1) in CURSOR_RESOURCES]

@@ -7,7 +7,8 @@ layout (a non-zero high word) that is none of the sixteen languages.
 Under Wine every thread's layout follows the program's locale, so the locale
 chooses the layout of the window under the pointer (the desktop window)."""
 import rig
-from indicator_trace import OCR_IBEAM, calls_per_tick, is_restore, later_restores, loaded_resources, poll_ticks
+from indicator_trace import (OCR_IBEAM, calls_per_tick, installs, is_restore, later_restores, loaded_resources,
+                             wait_ticks)
 
 TRACED = ['user32.LoadImageA', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA']
 
@@ -20,16 +21,6 @@ LANGUAGES = [
     ('he_IL.UTF-8', '0x040d040d', 135, 136),   # Hebrew
     ('ru_RU.UTF-8', '0x04190419', 103, 101),   # Russian
 ]
-
-
-def installs(program):
-    return program.relay('user32.SetSystemCursor')
-
-
-def wait_ticks(test, program, count):
-    start = len(poll_ticks(program))
-    ok = rig.wait_until(lambda: len(poll_ticks(program)) >= start + count, timeout=30)
-    test.assertTrue(ok, 'the poll timer did not tick %d more times; trace in %s' % (count, program.trace_path))
 
 
 class Languages(rig.TestCase):

@@ -13,8 +13,8 @@ press does not, without a focused Wine window). What a made or marked cursor
 looks like cannot be read from outside the program's process; the unit tests
 read those pixels, and the contact sheet shows them."""
 import rig
-from indicator_trace import (OCR_IBEAM, calls_per_tick, is_restore, later_restores, loaded_resources, poll_ticks,
-                             restores)
+from indicator_trace import (OCR_IBEAM, calls_per_tick, installs, is_restore, later_restores, loaded_resources,
+                             poll_ticks, restores, wait_ticks)
 from wine_trace import drawn_popups
 
 TRACED = ['user32.LoadImageA', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA',
@@ -36,22 +36,12 @@ def settings_text(other_languages, caps_lock, flags=3):
             'OtherLanguages=%s\r\nCapsLock=%s\r\n' % (flags, other_languages, caps_lock))
 
 
-def installs(program):
-    return program.relay('user32.SetSystemCursor')
-
-
 def made_cursors(program):
     return program.relay('user32.CreateIconFromResourceEx')
 
 
 def key_state_calls(program):
     return [c for c in program.relay('user32.GetKeyState') if c.number(0) == 0x14]  # VK_CAPITAL
-
-
-def wait_ticks(test, program, count):
-    start = len(poll_ticks(program))
-    ok = rig.wait_until(lambda: len(poll_ticks(program)) >= start + count, timeout=30)
-    test.assertTrue(ok, 'the poll timer did not tick %d more times; trace in %s' % (count, program.trace_path))
 
 
 class OtherLanguages(rig.TestCase):
