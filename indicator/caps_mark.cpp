@@ -16,9 +16,6 @@ struct CapsCursorEntry {
 // for the letter tag, + 1 for the flag.
 static CapsCursorEntry CapsCursorSet[CAPS_SET_SIZE];
 
-// The one buffer the marked pictures are drawn in before they become cursors.
-static CursorImage MarkImage;
-
 bool DrawCapsMark(CursorImage *image)
 {
     const TagPictures *pictures = TagPicturesOfSize(image->width);
@@ -36,9 +33,10 @@ bool DrawCapsMark(CursorImage *image)
 
 HCURSOR MakeCapsCursor(WORD resourceId, int size)
 {
-    if (!ReadCursorResource(resourceId, size, &MarkImage) || MarkImage.width != size || !DrawCapsMark(&MarkImage))
+    CursorImage *image = ReadWorkImage(resourceId, size);
+    if (image == NULL || !DrawCapsMark(image))
         return NULL;
-    return CreateCursorFromImage(&MarkImage);
+    return CreateCursorFromImage(image);
 }
 
 // Marked before it is made, so a cursor that cannot be made is tried once.

@@ -88,6 +88,17 @@ bool ReadCursorResource(WORD resourceId, int size, CursorImage *image)
     return ReadCursorImage(bytes, SizeofResource(ModuleInstance, found), image);
 }
 
+// The one buffer the program composes its cursors in: each is read, drawn
+// and made in one go, so no two ever need it at once.
+static CursorImage WorkImage;
+
+CursorImage *ReadWorkImage(WORD resourceId, int size)
+{
+    if (!ReadCursorResource(resourceId, size, &WorkImage) || WorkImage.width != size)
+        return NULL;
+    return &WorkImage;
+}
+
 static bool Inside(const CursorImage *image, int x, int y)
 {
     return image->size != 0 && x >= 0 && y >= 0 && x < image->width && y < image->height;

@@ -34,6 +34,11 @@ bool ReadCursorImage(const void *bytes, DWORD size, CursorImage *image);
 // cursor of size x size pixels best.
 bool ReadCursorResource(WORD resourceId, int size, CursorImage *image);
 
+// The image of cursor resource resourceId at exactly size x size pixels,
+// read into the program's one composing buffer; NULL when the resource has
+// no image of that size. The buffer is overwritten by the next read.
+CursorImage *ReadWorkImage(WORD resourceId, int size);
+
 // The palette index of pixel (x, y), -1 where it is transparent.
 int CursorImagePixel(const CursorImage *image, int x, int y);
 

@@ -26,9 +26,6 @@ struct MadeTagEntry {
 static MadeTagEntry MadeTags[MADE_TAG_TABLE_SIZE];
 static int MadeTagCount;
 
-// The one buffer the made tags are drawn in before they become cursors.
-static CursorImage TagImage;
-
 static bool IsAsciiLetter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -125,11 +122,12 @@ bool DrawTag(CursorImage *image, const char *tag)
 // format are those of every letter-tag cursor, and its tag is cleared first.
 HCURSOR MakeTagCursor(const char *tag, bool capsLock, int size)
 {
-    if (!ReadCursorResource(IDCUR_EN_SYMBOL, size, &TagImage) || TagImage.width != size || !DrawTag(&TagImage, tag))
+    CursorImage *image = ReadWorkImage(IDCUR_EN_SYMBOL, size);
+    if (image == NULL || !DrawTag(image, tag))
         return NULL;
-    if (capsLock && !DrawCapsMark(&TagImage))
+    if (capsLock && !DrawCapsMark(image))
         return NULL;
-    return CreateCursorFromImage(&TagImage);
+    return CreateCursorFromImage(image);
 }
 
 int MadeTagClass(LANGID language)
