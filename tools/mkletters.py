@@ -24,6 +24,8 @@ import os
 import re
 import sys
 
+import mkpictures
+
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'res', 'pictures')
 LETTERS = [chr(c) for c in range(ord('A'), ord('Z') + 1)] + [chr(c) for c in range(ord('a'), ord('z') + 1)]
 MAX_ROWS = 24    # TAG_LETTER_MAX_ROWS
@@ -146,33 +148,16 @@ def read_mark(size, place, folder=PICTURES):
                 raise LetterError('capslock_%d.txt doubled: pixel (%d,%d) lies on the tag or flag' % (half, x, y))
         return pixels
     name = 'capslock_%d.txt' % size
-    with open(os.path.join(folder, name), encoding='ascii') as f:
-        lines = f.read().split('\n')
-    palette = {}
-    start = None
-    for number, line in enumerate(lines):
-        text = line.strip()
-        if text == 'pixels:':
-            start = number + 1
-            break
-        m = re.match(r'^(\S)\s+([0-9A-Fa-f]{6})\b', text)
-        if m and not text.startswith('#'):
-            palette[m.group(1)] = int(m.group(2), 16)
-    if start is None or sorted(palette.values()) != [0x000000, 0xFFFFFF]:
-        raise LetterError('%s: expected a palette of black and white and a "pixels:" block' % name)
-    rows = lines[start:start + size]
-    if len(rows) != size or any(len(r) != size for r in rows):
-        raise LetterError('%s: expected %d rows of %d pixels' % (name, size, size))
     pixels = []
-    for y, row in enumerate(rows):
-        for x, ch in enumerate(row):
-            if ch == '.':
+    for y, row in enumerate(mkpictures.read_picture(name, size, folder)):
+        for x, colour in enumerate(row):
+            if colour is None:
                 continue
-            if ch not in palette:
-                raise LetterError('%s: %r at (%d,%d) is not in the palette' % (name, ch, x, y))
+            if colour not in (0x000000, 0xFFFFFF):
+                raise LetterError('%s: colour %06X at (%d,%d): the mark is black and white' % (name, colour, x, y))
             if place['box_left'] <= x <= place['box_right'] and place['box_top'] <= y <= place['box_bottom']:
                 raise LetterError('%s: pixel (%d,%d) lies on the tag or flag' % (name, x, y))
-            pixels.append((x, y, 1 if palette[ch] == 0xFFFFFF else 0))
+            pixels.append((x, y, 1 if colour == 0xFFFFFF else 0))
     return pixels
 
 
@@ -246,7 +231,7 @@ def main(argv):
         os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
         with open(args.out, 'w', encoding='ascii', newline='\n') as f:
             f.write(text)
-    except (LetterError, OSError, ValueError) as e:
+    except (LetterError, mkpictures.PictureError, OSError, ValueError) as e:
         print('mkletters: %s' % e, file=sys.stderr)
         return 1
     return 0
