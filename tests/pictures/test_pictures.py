@@ -548,14 +548,6 @@ def change_row(text, row, change):
 class BrokenSources(unittest.TestCase):
     """The generator refuses pictures that it cannot write as the rules say."""
 
-    def assert_refused(self, cases):
-        """Each (what, file, change): the generator fails and names the file."""
-        for what, name, change in cases:
-            with self.subTest(case=what):
-                result = self.generate_with(name, change)
-                self.assertNotEqual(result.returncode, 0)
-                self.assertIn(name, result.stderr)
-
     def generate_with(self, name, change):
         with tempfile.TemporaryDirectory(prefix='pictures-src-') as tree:
             os.mkdir(os.path.join(tree, 'tools'))
@@ -584,7 +576,11 @@ class BrokenSources(unittest.TestCase):
             ('a non-standard colour in the prohibition sign', 'icon_110_disabled.txt',
              lambda t: t.replace('FF0000', 'EE0000')),
         ]
-        self.assert_refused(cases)
+        for what, name, change in cases:
+            with self.subTest(case=what):
+                result = self.generate_with(name, change)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(name, result.stderr)
 
 
     def test_broken_pictures_of_other_sizes_are_refused(self):
@@ -600,7 +596,11 @@ class BrokenSources(unittest.TestCase):
             ('a non-standard colour in the 24-pixel prohibition sign', 'icon_110_disabled_24.txt',
              lambda t: t.replace('FF0000', 'EE0000')),
         ]
-        self.assert_refused(cases)
+        for what, name, change in cases:
+            with self.subTest(case=what):
+                result = self.generate_with(name, change)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(name, result.stderr)
 
 if __name__ == '__main__':
     unittest.main()
