@@ -1,5 +1,12 @@
 #include "platform/system_calls.h"
 
+// An export of the user32 the loader mapped for the program's imports (a
+// look-up in a loaded module, not a load); NULL where it has none.
+static FARPROC User32Export(const char *name)
+{
+    return GetProcAddress(GetModuleHandleA("user32.dll"), name);
+}
+
 SystemCalls Sys = {
     GetVersionExA,
     GetCursorPos,
@@ -14,4 +21,8 @@ SystemCalls Sys = {
     SystemParametersInfoA,
     Shell_NotifyIconA,
     ShellExecuteA,
+    (BOOL (WINAPI *)(DWORD, PGUITHREADINFO))User32Export("GetGUIThreadInfo"),
+    MapWindowPoints,
+    (HMONITOR (WINAPI *)(LPCRECT, DWORD))User32Export("MonitorFromRect"),
+    (BOOL (WINAPI *)(HMONITOR, LPMONITORINFO))User32Export("GetMonitorInfoA"),
 };
