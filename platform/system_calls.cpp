@@ -2,9 +2,11 @@
 
 // An export of the user32 the loader mapped for the program's imports (a
 // look-up in a loaded module, not a load); NULL where it has none.
-static FARPROC User32Export(const char *name)
+typedef void (*AnyFunction)(void);
+
+static AnyFunction User32Export(const char *name)
 {
-    return GetProcAddress(GetModuleHandleA("user32.dll"), name);
+    return (AnyFunction)GetProcAddress(GetModuleHandleA("user32.dll"), name);
 }
 
 SystemCalls Sys = {
