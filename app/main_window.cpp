@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "app/crash_filter.h"
+#include "indicator/input_scope.h"
 #include "indicator/poll_tick.h"
 #include "indicator/system_cursor.h"
 #include "res/resource.h"
@@ -66,6 +67,7 @@ static LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     // An earlier run that did not end normally may have left its cursor as
     // the system's I-beam; the user's own come back once before the first tick.
     RestoreSystemCursors();
+    ReadInputScope();
     if (IsEnabled(settings))
         SetTimer(window, TIMER_POLL, TIMER_POLL_PERIOD, NULL);
     if (IsHotKeyOn(settings))
@@ -117,6 +119,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         PollTick();
         return 0;
+
+    // Only the input language scope is the indicator's business.
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETTHREADLOCALINPUTSETTINGS)
+            ReadInputScope();
+        return DefWindowProcA(window, message, wParam, lParam);
 
     case WM_INITMENUPOPUP:
         return HandleInitMenuPopup(window, wParam, lParam);

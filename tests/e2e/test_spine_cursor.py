@@ -7,7 +7,7 @@ program's locale chooses the layout of whatever window lies under the pointer
 (the desktop window here)."""
 import rig
 from indicator_trace import (OCR_IBEAM, SPI_SETCURSORS, calls_per_tick, cursor_loads, later_restores,
-                             loaded_resources, poll_ticks, restores)
+                             is_restore, loaded_resources, poll_ticks, restores)
 
 TRACED = ['user32.LoadImageA', 'user32.CopyIcon', 'user32.SetSystemCursor', 'user32.SystemParametersInfoA']
 IMAGE_CURSOR = 2
@@ -66,7 +66,7 @@ class RecognisedLayout(rig.TestCase):
                 destroyed = [i for i, e in enumerate(events) if isinstance(e, rig.WindowMessage) and
                              e.message == 'WM_DESTROY' and e.hwnd == program.hwnd]
                 after_loop = [i for i, e in enumerate(events) if isinstance(e, rig.RelayCall) and
-                              e.function == 'SystemParametersInfoA'][1:]
+                              is_restore(e)][1:]
                 self.assertEqual([tuple(c.number(i) for i in range(4)) for c in later_restores(program)],
                                  [(SPI_SETCURSORS, 0, 0, 0)], 'one restore at the exit')
                 self.assertGreater(after_loop[0], destroyed[0], 'the cursors are restored after the window is gone')

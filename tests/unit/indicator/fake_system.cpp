@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "indicator/change_detector.h"
+#include "indicator/input_scope.h"
 #include "settings/settings.h"
 
 FakeWorld World;
@@ -46,7 +47,23 @@ static DWORD WINAPI FakeGetWindowThreadProcessId(HWND window, LPDWORD process)
     Log("GetWindowThreadProcessId");
     World.windowSeen = window;
     World.processSeen = process;
-    return World.thread;
+    auto other = World.windowThreads.find(window);
+    return other != World.windowThreads.end() ? other->second : World.thread;
+}
+
+static BOOL WINAPI FakeGetGUIThreadInfo(DWORD thread, PGUITHREADINFO info)
+{
+    Log("GetGUIThreadInfo");
+    World.guiInfoThreads.push_back(thread);
+    World.guiInfoSizes.push_back(info->cbSize);
+    if (!World.guiInfoResult)
+        return FALSE;
+    DWORD size = info->cbSize;
+    memset(info, 0, sizeof(*info));
+    info->cbSize = size;
+    info->hwndFocus = World.focus;
+    info->hwndActive = World.active;
+    return TRUE;
 }
 
 static HKL WINAPI FakeGetKeyboardLayout(DWORD thread)
@@ -125,6 +142,14 @@ static HCURSOR WINAPI RecordingCopyIcon(HICON icon)
 static BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni)
 {
     Log("SystemParametersInfoA");
+    if (action == 0x104E) {   // SPI_GETTHREADLOCALINPUTSETTINGS
+        ++World.scopeQueries;
+        World.scopeParam = param;
+        World.scopeWinIni = winIni;
+        if (World.scopeQueryResult)
+            *(BOOL *)data = World.perWindowScope;
+        return World.scopeQueryResult;
+    }
     ++World.restores;
     World.restoreAction = action;
     World.restoreParam = param;
@@ -260,6 +285,8 @@ void IndicatorTest::SetUp()
     World.versionSucceeds = true;
     World.platform = VER_PLATFORM_WIN32_WINDOWS;
     World.restoreResult = TRUE;
+    World.scopeQueryResult = FALSE;     // as before Windows 8 and under Wine
+    World.guiInfoResult = TRUE;
 
     Sys = RealSys;
     Sys.GetCursorPos = FakeGetCursorPos;
@@ -273,14 +300,21 @@ void IndicatorTest::SetUp()
     Sys.GetVersionExA = FakeGetVersionExA;
     Sys.CopyIcon = RecordingCopyIcon;
     Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
+    Sys.GetGUIThreadInfo = FakeGetGUIThreadInfo;
 
     ChangeDetector.Thread = 0;
     ChangeDetector.Class = 0;
     ChangeDetector.CapsLock = false;
+    // Each window its own language, as under Wine; the query is not logged.
+    ReadInputScope();
+    ClearCalls();
+    World.scopeQueries = 0;
 }
 
 void IndicatorTest::TearDown()
 {
+    World.scopeQueryResult = FALSE;
+    ReadInputScope();
     Sys = RealSys;
     GetSettings()->Flags = savedFlags_;
     GetSettings()->OtherLanguages = savedOtherLanguages_;

@@ -1,6 +1,8 @@
 // The indicator's view of the system, answered by the test: the pointer, the
 // window under it, its thread's layout, the Caps Lock state, the names of
-// languages, the version, SetSystemCursor and the cursor reload. Every call is logged by name, with the arguments that matter.
+// languages, the version, SetSystemCursor and the cursor reload, the input
+// language scope and the foreground thread's focus. Every call is logged by
+// name, with the arguments that matter.
 #ifndef ORU_TEST_FAKE_SYSTEM_H
 #define ORU_TEST_FAKE_SYSTEM_H
 
@@ -32,6 +34,16 @@ struct FakeWorld {
     // name; an empty text is a query that fails. A language not listed has
     // neither.
     std::map<LANGID, std::pair<std::string, std::string>> languageNames;
+    // SystemParametersInfoA(SPI_GETTHREADLOCALINPUTSETTINGS): whether the
+    // query succeeds and what it answers (TRUE: each window its own language).
+    BOOL scopeQueryResult;
+    BOOL perWindowScope;
+    // GetGUIThreadInfo(0, ...): its result and the foreground thread's windows.
+    BOOL guiInfoResult;
+    HWND focus;
+    HWND active;
+    // Windows whose owning thread is not World.thread.
+    std::map<HWND, DWORD> windowThreads;
 
     // What was seen.
     std::vector<std::string> calls;
@@ -49,6 +61,10 @@ struct FakeWorld {
     std::vector<LCTYPE> localeTypesAsked;
     UINT restoreAction, restoreParam, restoreWinIni;
     PVOID restoreData;
+    int scopeQueries;                   // SPI_GETTHREADLOCALINPUTSETTINGS asked
+    UINT scopeParam, scopeWinIni;
+    std::vector<DWORD> guiInfoThreads;  // the thread each GetGUIThreadInfo named
+    std::vector<DWORD> guiInfoSizes;    // and the cbSize it was given
 };
 
 extern FakeWorld World;
