@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The two option switches as the running program drives them: Other
-Languages (a tag made for a keyboard language outside the sixteen) and Caps
-Lock (a mark on the cursor while Caps Lock is on); both made at the size the
-cursors are drawn at for the display scale; their check marks in the Options
-popup and their keys in the settings file.
+"""The option switches as the running program drives them: Other Languages
+(a tag made for a keyboard language outside the sixteen) and Caps Lock (a
+mark on the cursor while Caps Lock is on); both made at the size the cursors
+are drawn at for the display scale; their check marks in the Options popup
+and their keys in the settings file, and those of At the Text Cursor.
 
 Under Wine every thread's layout follows the program's locale, so the locale
 chooses the language of the window under the pointer. Caps Lock is pressed
@@ -176,7 +176,7 @@ class Menu(rig.TestCase):
         def options():
             popups = drawn_popups(program.trace_text())
             return popups[popups_before + 1] if len(popups) > popups_before + 1 else None
-        self.assertTrue(rig.wait_until(lambda: options() is not None and len(options()) == 9, timeout=15),
+        self.assertTrue(rig.wait_until(lambda: options() is not None and len(options()) == 10, timeout=15),
                         'the Options popup was not drawn; trace in %s' % program.trace_path)
         return {item.id: item for item in options()}
 
@@ -217,6 +217,39 @@ class Menu(rig.TestCase):
         self.assertEqual(0, program.wait_exit())
         saved = app.ini_sections()['WindowsXP']
         self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '1')], saved[-2:], 'saved at exit, 1 or 0')
+
+    # At the Text Cursor: a check item that Wine (which has GetGUIThreadInfo)
+    # does not grey; its key is absent until the option is first switched on.
+    def test_text_cursor_item_follows_its_command_and_the_key_is_saved(self):
+        wine = self.prefix(version='winxp', desktop=True)
+        app = wine.install()
+        app.write_ini(settings_text('0', '0'))
+        program = wine.start(app, channels=('menu',))
+
+        self.open_options(wine, program)
+        options = self.drawn_options(program, 0)
+        item = options[rig.IDM_TEXT_CURSOR]
+        self.assertEqual('At the Text Cursor', item.text)
+        self.assertNotIn('check', item.states, 'off by default')
+        self.assertNotIn('grey', item.states)
+        self.close_menu(wine)
+
+        before = app.ini_bytes()
+        self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_TEXT_CURSOR))
+        self.assertEqual(before, app.ini_bytes(), 'a switch alone writes nothing')
+        popups_before = len(drawn_popups(program.trace_text()))
+        self.open_options(wine, program)
+        item = self.drawn_options(program, popups_before)[rig.IDM_TEXT_CURSOR]
+        self.assertIn('check', item.states)
+        self.assertNotIn('radio', item.types, 'a check mark, not a radio mark')
+        self.assertNotIn('grey', item.states)
+        self.close_menu(wine)
+
+        program.command(rig.IDM_EXIT)
+        self.assertEqual(0, program.wait_exit())
+        saved = app.ini_sections()['WindowsXP']
+        self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '0'), ('TextCursor', '1')], saved[-3:],
+                         'saved at exit after the other switches')
 
 
 if __name__ == '__main__':
