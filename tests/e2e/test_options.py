@@ -199,57 +199,34 @@ class Menu(rig.TestCase):
         self.assertNotIn('check', options[rig.IDM_CAPS_LOCK].states)
         self.assertEqual(('Other Languages', 'Caps Lock'),
                          (options[rig.IDM_OTHER_LANGUAGES].text, options[rig.IDM_CAPS_LOCK].text))
+        # At the Text Cursor: off, its key absent; Wine has GetGUIThreadInfo, so not greyed.
+        self.assertEqual('At the Text Cursor', options[rig.IDM_TEXT_CURSOR].text)
+        self.assertNotIn('check', options[rig.IDM_TEXT_CURSOR].states)
+        self.assertNotIn('grey', options[rig.IDM_TEXT_CURSOR].states)
         self.close_menu(wine)
 
-        # Both switched by their commands: the marks follow at the next opening.
+        # All switched by their commands: the marks follow at the next opening.
         self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_OTHER_LANGUAGES))
         self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_CAPS_LOCK))
+        self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_TEXT_CURSOR))
         self.assertEqual(dict(app.ini_sections()['WindowsXP'])['CapsLock'], '0', 'a switch alone writes nothing')
+        self.assertNotIn('TextCursor', dict(app.ini_sections()['WindowsXP']))
         popups_before = len(drawn_popups(program.trace_text()))
         self.open_options(wine, program)
         options = self.drawn_options(program, popups_before)
         self.assertNotIn('check', options[rig.IDM_OTHER_LANGUAGES].states)
         self.assertIn('check', options[rig.IDM_CAPS_LOCK].states)
         self.assertNotIn('radio', options[rig.IDM_CAPS_LOCK].types)
+        self.assertIn('check', options[rig.IDM_TEXT_CURSOR].states)
+        self.assertNotIn('radio', options[rig.IDM_TEXT_CURSOR].types)
+        self.assertNotIn('grey', options[rig.IDM_TEXT_CURSOR].states)
         self.close_menu(wine)
 
         program.command(rig.IDM_EXIT)
         self.assertEqual(0, program.wait_exit())
         saved = app.ini_sections()['WindowsXP']
-        self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '1')], saved[-2:], 'saved at exit, 1 or 0')
-
-    # At the Text Cursor: a check item that Wine (which has GetGUIThreadInfo)
-    # does not grey; its key is absent until the option is first switched on.
-    def test_text_cursor_item_follows_its_command_and_the_key_is_saved(self):
-        wine = self.prefix(version='winxp', desktop=True)
-        app = wine.install()
-        app.write_ini(settings_text('0', '0'))
-        program = wine.start(app, channels=('menu',))
-
-        self.open_options(wine, program)
-        options = self.drawn_options(program, 0)
-        item = options[rig.IDM_TEXT_CURSOR]
-        self.assertEqual('At the Text Cursor', item.text)
-        self.assertNotIn('check', item.states, 'off by default')
-        self.assertNotIn('grey', item.states)
-        self.close_menu(wine)
-
-        before = app.ini_bytes()
-        self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_TEXT_CURSOR))
-        self.assertEqual(before, app.ini_bytes(), 'a switch alone writes nothing')
-        popups_before = len(drawn_popups(program.trace_text()))
-        self.open_options(wine, program)
-        item = self.drawn_options(program, popups_before)[rig.IDM_TEXT_CURSOR]
-        self.assertIn('check', item.states)
-        self.assertNotIn('radio', item.types, 'a check mark, not a radio mark')
-        self.assertNotIn('grey', item.states)
-        self.close_menu(wine)
-
-        program.command(rig.IDM_EXIT)
-        self.assertEqual(0, program.wait_exit())
-        saved = app.ini_sections()['WindowsXP']
-        self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '0'), ('TextCursor', '1')], saved[-3:],
-                         'saved at exit after the other switches')
+        self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '1'), ('TextCursor', '1')], saved[-3:],
+                         'saved at exit, 1 or 0')
 
 
 if __name__ == '__main__':
