@@ -60,6 +60,16 @@ static void ToggleCapsLock()
     ChangeDetectorReset();
 }
 
+// The picture beside the text cursor shows or goes at the next tick; the
+// pointer's cursor is not concerned. Where the system cannot find the caret
+// the item is greyed and the tick leaves the option alone, so the switch
+// only flips the setting there.
+static void ToggleTextCursor()
+{
+    Settings *settings = GetSettings();
+    settings->TextCursor = !settings->TextCursor;
+}
+
 static void ToggleAutostart()
 {
     bool on = IsAutostartOn(AUTOSTART_VALUE_NAME);
@@ -116,6 +126,10 @@ LRESULT HandleCommand(HWND window, WPARAM wParam, LPARAM lParam)
 
     case IDM_CAPS_LOCK:
         ToggleCapsLock();
+        return 1;
+
+    case IDM_TEXT_CURSOR:
+        ToggleTextCursor();
         return 1;
 
     case IDM_EXIT:

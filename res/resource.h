@@ -78,10 +78,11 @@
 #define IDC_RELEASE_DATE    1006
 #define IDC_CLICK_ME        1007
 
-/* Menu commands. The two option switches lie below IDM_ENABLE, out of
-   reach of the Language items (IDM_LANG_FIRST upwards). */
+/* Menu commands. The option switches lie below IDM_ENABLE, out of reach
+   of the Language items (IDM_LANG_FIRST upwards). */
 #define IDM_OTHER_LANGUAGES 39990
 #define IDM_CAPS_LOCK       39991
+#define IDM_TEXT_CURSOR     39992
 #define IDM_ENABLE          40001
 #define IDM_AS_FLAGS        40002
 #define IDM_AS_SYMBOLS      40003

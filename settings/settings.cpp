@@ -11,6 +11,7 @@
 #define KEY_LANG_FILE       "LangFile"
 #define KEY_OTHER_LANGUAGES "OtherLanguages"
 #define KEY_CAPS_LOCK       "CapsLock"
+#define KEY_TEXT_CURSOR     "TextCursor"
 
 #define DEFAULT_FLAGS       (FLAG_ENABLED | FLAG_SHOW_FLAGS)
 #define DEFAULT_HOTKEY_KEY  VK_F12
@@ -57,6 +58,7 @@ void LoadSettingsFrom(const char *file, const char *section, Settings *settings)
                              sizeof(settings->LangFile), file);
     settings->OtherLanguages = ReadIniSwitch(file, section, KEY_OTHER_LANGUAGES);
     settings->CapsLock = ReadIniSwitch(file, section, KEY_CAPS_LOCK);
+    settings->TextCursor = ReadIniSwitch(file, section, KEY_TEXT_CURSOR);
 }
 
 // A path that would not fit is never cut: nothing is written then.
@@ -76,6 +78,7 @@ void SaveSettingsTo(const char *file, const char *section, const Settings *setti
     WriteIniString(file, section, KEY_LANG_FILE, settings->LangFile);
     WriteIniSwitch(file, section, KEY_OTHER_LANGUAGES, settings->OtherLanguages);
     WriteIniSwitch(file, section, KEY_CAPS_LOCK, settings->CapsLock);
+    WriteIniSwitch(file, section, KEY_TEXT_CURSOR, settings->TextCursor);
 }
 
 bool IsEnabled(const Settings *settings)

@@ -17,13 +17,14 @@ struct Settings {
     char LangFile[MAX_PATH + 1];
     bool OtherLanguages;   // made tags for the languages outside the sixteen
     bool CapsLock;         // the Caps Lock mark on the cursor
+    bool TextCursor;       // the language's picture beside the text cursor
 };
 
 // The one record; the first call sets the defaults and loads the file.
 Settings *GetSettings();
 
 // Flags 3 (enabled, flags shown), no modifiers, F12, no language file,
-// Other Languages and Caps Lock off.
+// Other Languages, Caps Lock and At the Text Cursor off.
 void SetDefaultSettings(Settings *settings);
 
 // Load from / save to the settings file under the running version's section.

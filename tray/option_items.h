@@ -1,4 +1,4 @@
-// The check marks of the option switches in the Options popup.
+// The marks of the option switches in the Options popup.
 #ifndef ORU_OPTION_ITEMS_H
 #define ORU_OPTION_ITEMS_H
 
@@ -6,7 +6,9 @@
 
 #include "settings/settings.h"
 
-// "Other Languages" and "Caps Lock" checked while their option is on.
+// "Other Languages", "Caps Lock" and "At the Text Cursor" checked while their
+// option is on; "At the Text Cursor" greyed where the system cannot find the
+// caret.
 void CheckOptionItems(HMENU menu, const Settings *settings);
 
 #endif

@@ -92,7 +92,7 @@ class TrayMenu(rig.TestCase):
 
         # Options: Down to the fifth item (separators are skipped), Right opens it.
         wine.probe('keys', 'menu', *([VK_DOWN] * 5 + [VK_RIGHT]))
-        options = {item.id: item for item in self.wait_drawn(program, [len(TRAY_ITEMS), 9])[1]}
+        options = {item.id: item for item in self.wait_drawn(program, [len(TRAY_ITEMS), 10])[1]}
         self.assertEqual({'radio'}, options[rig.IDM_AS_FLAGS].types & {'radio'})
         self.assertIn('check', options[rig.IDM_AS_FLAGS].states)
         self.assertNotIn('check', options[rig.IDM_AS_SYMBOLS].states)
@@ -100,9 +100,11 @@ class TrayMenu(rig.TestCase):
         self.assertIn('check', options[rig.IDM_AUTOSTART].states, 'the Run value names this program')
         self.assertIn('check', options[rig.IDM_HOTKEYS].states, 'the hot key is in force')
         self.assertEqual('Hot Keys\u2026', options[rig.IDM_HOTKEYS].text)
-        for switch, text in ((rig.IDM_OTHER_LANGUAGES, 'Other Languages'), (rig.IDM_CAPS_LOCK, 'Caps Lock')):
+        for switch, text in ((rig.IDM_OTHER_LANGUAGES, 'Other Languages'), (rig.IDM_CAPS_LOCK, 'Caps Lock'),
+                             (rig.IDM_TEXT_CURSOR, 'At the Text Cursor')):
             self.assertEqual(text, options[switch].text)
             self.assertNotIn('check', options[switch].states, 'the option is off by default')
+        self.assertNotIn('grey', options[rig.IDM_TEXT_CURSOR].states, 'Wine has GetGUIThreadInfo')
 
         # The open menu, cropped, into the artifacts (and docs/ for the README).
         self.cropped_screenshot('tray-menu', wine.visible_rects('#32768'))

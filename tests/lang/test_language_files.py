@@ -61,8 +61,8 @@ CHECKBOX_ROOM = 40      # the same width, less the box itself
 VALUE_ROOM = 259        # the profile reader's buffer, less the terminator
 
 MENU_KEYS = ["ID40008", "ID40007", "ID40009", "ID40010", "SUB6", "ID40003",
-             "ID40002", "ID39990", "ID39991", "ID40005", "ID40006", "SUB7", "ID40011", "ID40004",
-             "ID40001"]
+             "ID40002", "ID39990", "ID39991", "ID39992", "ID40005", "ID40006", "SUB7", "ID40011",
+             "ID40004", "ID40001"]
 
 # Section -> key -> (room in characters, what gives that room).
 ROOM = {

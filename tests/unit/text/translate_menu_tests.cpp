@@ -88,10 +88,11 @@ const char *const TemplateLines[] = {
     "6.2 separator ",
     "6.3 39990 Other Languages",
     "6.4 39991 Caps Lock",
-    "6.5 separator ",
-    "6.6 40005 Start wth Windows",
-    "6.7 separator ",
-    "6.8 40006 Hot Keys\x85",
+    "6.5 39992 At the Text Cursor",
+    "6.6 separator ",
+    "6.7 40005 Start wth Windows",
+    "6.8 separator ",
+    "6.9 40006 Hot Keys\x85",
     "7 popup Language",
     "7.0 40011 English",
     "8 40004 E&xit",
@@ -143,10 +144,11 @@ TEST_F(TranslateMenuTest, TrayPopupFromLanguageFile)
         "6.2 separator ",
         "6.3 39990 Other Languages",
         "6.4 39991 Caps Lock",
-        "6.5 separator ",
-        "6.6 40005 Start wth Windows",
-        "6.7 separator ",
-        "6.8 40006 Tasten\\n...",
+        "6.5 39992 At the Text Cursor",
+        "6.6 separator ",
+        "6.7 40005 Start wth Windows",
+        "6.8 separator ",
+        "6.9 40006 Tasten\\n...",
         "7 popup Sprache",
         "7.0 40011 English",
         "8 40004 Be&enden",
@@ -172,11 +174,11 @@ TEST_F(TranslateMenuTest, WholeMenuResourceAtEveryDepth)
         "[MenuTray]\r\nSUB0=Tray\r\nSUB6=Options6\r\nID40005=Autostart\r\nID40011=Englisch\r\n"));
     TranslateMenu(trayMenu, "MenuTray");
     std::vector<std::string> lines = MenuLines(trayMenu);
-    ASSERT_GE(lines.size(), 19u);
+    ASSERT_GE(lines.size(), 20u);
     EXPECT_EQ("0 popup Tray", lines[0]);
     EXPECT_EQ("0.6 popup Options6", lines[7]);
-    EXPECT_EQ("0.6.6 40005 Autostart", lines[14]);
-    EXPECT_EQ("0.7.0 40011 Englisch", lines[18]);
+    EXPECT_EQ("0.6.7 40005 Autostart", lines[15]);
+    EXPECT_EQ("0.7.0 40011 Englisch", lines[19]);
 }
 
 TEST_F(TranslateMenuTest, NestedPopupsShareTheirPositionKey)

@@ -32,6 +32,7 @@ const TemplateItem TrayTemplate[] = {
     {1, 0, ""},
     {1, IDM_OTHER_LANGUAGES, "Other Languages"},
     {1, IDM_CAPS_LOCK, "Caps Lock"},
+    {1, IDM_TEXT_CURSOR, "At the Text Cursor"},
     {1, 0, ""},
     {1, IDM_AUTOSTART, "Start wth Windows"},
     {1, 0, ""},

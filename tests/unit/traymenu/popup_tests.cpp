@@ -127,7 +127,7 @@ TEST_F(PopupTest, OptionsPassSetsMarksAndLeavesEnableAlone)
     std::vector<UINT> checked = CheckedItems(options);
     std::sort(checked.begin(), checked.end());
     EXPECT_EQ((std::vector<UINT>{IDM_AS_FLAGS, IDM_AUTOSTART, IDM_HOTKEYS}), checked);
-    EXPECT_EQ(9, GetMenuItemCount(options));
+    EXPECT_EQ(10, GetMenuItemCount(options));
 }
 
 // The Language popup holds no mode, hot key or Enable item: its pass must
