@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The option switches as the running program drives them: Other Languages
-(a tag made for a keyboard language outside the sixteen) and Caps Lock (a
-mark on the cursor while Caps Lock is on); both made at the size the cursors
-are drawn at for the display scale; their check marks in the Options popup
-and their keys in the settings file, and those of At the Text Cursor.
+"""The two option switches as the running program drives them: Other
+Languages (a tag made for a keyboard language outside the sixteen) and Caps
+Lock (a mark on the cursor while Caps Lock is on); both made at the size the
+cursors are drawn at for the display scale; their check marks in the Options
+popup and their keys in the settings file.
 
 Under Wine every thread's layout follows the program's locale, so the locale
 chooses the language of the window under the pointer. Caps Lock is pressed
@@ -199,35 +199,54 @@ class Menu(rig.TestCase):
         self.assertNotIn('check', options[rig.IDM_CAPS_LOCK].states)
         self.assertEqual(('Other Languages', 'Caps Lock'),
                          (options[rig.IDM_OTHER_LANGUAGES].text, options[rig.IDM_CAPS_LOCK].text))
-        # At the Text Cursor: off, its key absent; Wine has GetGUIThreadInfo, so not greyed.
-        self.assertEqual('At the Text Cursor', options[rig.IDM_TEXT_CURSOR].text)
-        self.assertNotIn('check', options[rig.IDM_TEXT_CURSOR].states)
-        self.assertNotIn('grey', options[rig.IDM_TEXT_CURSOR].states)
         self.close_menu(wine)
 
-        # All switched by their commands: the marks follow at the next opening.
+        # Both switched by their commands: the marks follow at the next opening.
         self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_OTHER_LANGUAGES))
         self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_CAPS_LOCK))
-        self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_TEXT_CURSOR))
         self.assertEqual(dict(app.ini_sections()['WindowsXP'])['CapsLock'], '0', 'a switch alone writes nothing')
-        self.assertNotIn('TextCursor', dict(app.ini_sections()['WindowsXP']))
         popups_before = len(drawn_popups(program.trace_text()))
         self.open_options(wine, program)
         options = self.drawn_options(program, popups_before)
         self.assertNotIn('check', options[rig.IDM_OTHER_LANGUAGES].states)
         self.assertIn('check', options[rig.IDM_CAPS_LOCK].states)
         self.assertNotIn('radio', options[rig.IDM_CAPS_LOCK].types)
-        self.assertIn('check', options[rig.IDM_TEXT_CURSOR].states)
-        self.assertNotIn('radio', options[rig.IDM_TEXT_CURSOR].types)
-        self.assertNotIn('grey', options[rig.IDM_TEXT_CURSOR].states)
         self.close_menu(wine)
 
         program.command(rig.IDM_EXIT)
         self.assertEqual(0, program.wait_exit())
         saved = app.ini_sections()['WindowsXP']
-        self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '1'), ('TextCursor', '1')], saved[-3:],
-                         'saved at exit, 1 or 0')
+        self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '1')], saved[-2:], 'saved at exit, 1 or 0')
 
+    def test_at_the_text_cursor_is_a_check_item_saved_as_its_key(self):
+        wine = self.prefix(version='winxp', desktop=True)
+        app = wine.install()
+        app.write_ini(settings_text('0', '0'))
+        program = wine.start(app, channels=('menu',))
+
+        # Off at first and not greyed: Wine has GetGUIThreadInfo.
+        self.open_options(wine, program)
+        options = self.drawn_options(program, 0)
+        item = options[rig.IDM_TEXT_CURSOR]
+        self.assertEqual('At the Text Cursor', item.text)
+        self.assertNotIn('check', item.states)
+        self.assertNotIn('grey', item.states)
+        self.close_menu(wine)
+
+        self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_TEXT_CURSOR))
+        self.assertNotIn('TextCursor', dict(app.ini_sections()['WindowsXP']), 'a switch alone writes nothing')
+        popups_before = len(drawn_popups(program.trace_text()))
+        self.open_options(wine, program)
+        item = self.drawn_options(program, popups_before)[rig.IDM_TEXT_CURSOR]
+        self.assertIn('check', item.states)
+        self.assertNotIn('radio', item.types, 'a check mark, not a radio mark')
+        self.close_menu(wine)
+
+        program.command(rig.IDM_EXIT)
+        self.assertEqual(0, program.wait_exit())
+        saved = app.ini_sections()['WindowsXP']
+        self.assertEqual([('OtherLanguages', '0'), ('CapsLock', '0'), ('TextCursor', '1')], saved[-3:],
+                         'saved at exit; the other two keep their 0')
 
 if __name__ == '__main__':
     rig.main()

@@ -1,38 +1,13 @@
-// The switch keys beside Flags: OtherLanguages, CapsLock and TextCursor.
+// The two switch keys beside Flags: OtherLanguages and CapsLock.
 #include <gtest/gtest.h>
+#include <string.h>
+
 #include <string>
 
 #include "settings/settings.h"
 #include "temp_folder.h"
 
 namespace {
-
-// Each switch key and the member of the record it fills.
-struct SwitchKey {
-    const char *key;
-    bool Settings::*option;
-};
-
-const SwitchKey Switches[] = {
-    {"OtherLanguages", &Settings::OtherLanguages},
-    {"CapsLock", &Settings::CapsLock},
-    {"TextCursor", &Settings::TextCursor},
-};
-
-const int SwitchCount = sizeof(Switches) / sizeof(Switches[0]);
-
-void SetAllSwitches(Settings *s, bool on)
-{
-    for (const SwitchKey &sw : Switches)
-        s->*sw.option = on;
-}
-
-std::string ReadValue(const std::string &file, const char *section, const char *key)
-{
-    char value[32];
-    GetPrivateProfileStringA(section, key, "(missing)", value, sizeof(value), file.c_str());
-    return value;
-}
 
 struct SwitchCase {
     const char *line;   // the key's line in the section, NULL: no line
@@ -61,20 +36,23 @@ const SwitchCase SwitchCases[] = {
 
 TEST(OptionKeys, OnlyOneSwitchesAnOptionOn)
 {
-    for (const SwitchKey &sw : Switches) {
+    const char *keys[] = {"OtherLanguages", "CapsLock"};
+    for (const char *key : keys) {
         for (const SwitchCase &c : SwitchCases) {
-            SCOPED_TRACE(std::string(sw.key) + (c.line ? c.line : " absent"));
+            SCOPED_TRACE(std::string(key) + (c.line ? c.line : " absent"));
             TempFolder folder;
             std::string text = "[WindowsXP]\r\nFlags=3\r\n";
             if (c.line != NULL)
-                text += std::string(sw.key) + c.line + "\r\n";
+                text += std::string(key) + c.line + "\r\n";
             std::string file = folder.Write("OruQuelt.ini", text);
             Settings s;
             SetDefaultSettings(&s);
-            SetAllSwitches(&s, true);  // the file decides, whatever was there
+            s.OtherLanguages = true;  // the file decides, whatever was there
+            s.CapsLock = true;
             LoadSettingsFrom(file.c_str(), "WindowsXP", &s);
-            for (const SwitchKey &seen : Switches)
-                EXPECT_EQ(&seen == &sw && c.on, s.*seen.option) << seen.key;
+            bool otherLanguages = strcmp(key, "OtherLanguages") == 0;
+            EXPECT_EQ(otherLanguages && c.on, s.OtherLanguages);
+            EXPECT_EQ(!otherLanguages && c.on, s.CapsLock);
             EXPECT_EQ(3, s.Flags);
         }
     }
@@ -84,79 +62,69 @@ TEST(OptionKeys, DefaultsAreOffAndAMissingFileLeavesThem)
 {
     Settings s;
     SetDefaultSettings(&s);
-    for (const SwitchKey &sw : Switches)
-        EXPECT_FALSE(s.*sw.option) << sw.key;
+    EXPECT_FALSE(s.OtherLanguages);
+    EXPECT_FALSE(s.CapsLock);
     TempFolder folder;
     LoadSettingsFrom(folder.File("OruQuelt.ini").c_str(), "WindowsXP", &s);
-    for (const SwitchKey &sw : Switches)
-        EXPECT_FALSE(s.*sw.option) << sw.key;
+    EXPECT_FALSE(s.OtherLanguages);
+    EXPECT_FALSE(s.CapsLock);
 }
 
-// The section holds CapsLock and an empty TextCursor but no OtherLanguages:
-// a switch that is off writes "0" over a key that is there and adds none that
-// is not. Every combination of the switches, each bit of on one switch.
+// The section holds CapsLock but no OtherLanguages: a switch that is off
+// writes "0" over a key that is there and adds none that is not.
 TEST(OptionKeys, SavedAsOneOrZeroInTheirOwnSectionOnly)
 {
-    // In Switches order: the key's value in the running version's section
-    // (NULL: no line), and in another version's section.
-    const struct { const char *value; const char *otherVersion; } keys[SwitchCount] = {
-        {NULL, "7"}, {"junk", "x"}, {"", "y"},
+    const struct { bool otherLanguages, capsLock; const char *expected[2]; } cases[] = {
+        {false, false, {"(missing)", "0"}}, {true, false, {"1", "0"}},
+        {false, true, {"(missing)", "1"}}, {true, true, {"1", "1"}},
     };
-    std::string text = "[Windows98]\r\n";
-    for (int i = 0; i < SwitchCount; i++)
-        text += std::string(Switches[i].key) + "=" + keys[i].otherVersion + "\r\n";
-    text += "[WindowsXP]\r\n";
-    for (int i = 0; i < SwitchCount; i++)
-        if (keys[i].value != NULL)
-            text += std::string(Switches[i].key) + "=" + keys[i].value + "\r\n";
-    for (int on = 0; on < 1 << SwitchCount; on++) {
-        SCOPED_TRACE(testing::Message() << "switches on: " << on);
+    for (const auto &c : cases) {
         TempFolder folder;
-        std::string file = folder.Write("OruQuelt.ini", text);
+        std::string file = folder.Write("OruQuelt.ini",
+            "[Windows98]\r\nOtherLanguages=7\r\nCapsLock=x\r\n[WindowsXP]\r\nCapsLock=junk\r\n");
         Settings s;
         SetDefaultSettings(&s);
-        for (int i = 0; i < SwitchCount; i++)
-            s.*Switches[i].option = (on >> i & 1) != 0;
+        s.OtherLanguages = c.otherLanguages;
+        s.CapsLock = c.capsLock;
         SaveSettingsTo(file.c_str(), "WindowsXP", &s);
-        for (int i = 0; i < SwitchCount; i++) {
-            const char *expected = (on >> i & 1) ? "1" : keys[i].value != NULL ? "0" : "(missing)";
-            EXPECT_EQ(expected, ReadValue(file, "WindowsXP", Switches[i].key)) << Switches[i].key;
-            EXPECT_EQ(keys[i].otherVersion, ReadValue(file, "Windows98", Switches[i].key))
-                << Switches[i].key << ": another version's section stays";
-        }
+        char value[32];
+        GetPrivateProfileStringA("WindowsXP", "OtherLanguages", "(missing)", value, sizeof(value), file.c_str());
+        EXPECT_STREQ(c.expected[0], value);
+        GetPrivateProfileStringA("WindowsXP", "CapsLock", "(missing)", value, sizeof(value), file.c_str());
+        EXPECT_STREQ(c.expected[1], value);
+        GetPrivateProfileStringA("Windows98", "OtherLanguages", "", value, sizeof(value), file.c_str());
+        EXPECT_STREQ("7", value) << "another version's section stays";
+        GetPrivateProfileStringA("Windows98", "CapsLock", "", value, sizeof(value), file.c_str());
+        EXPECT_STREQ("x", value);
 
         Settings loaded;
         SetDefaultSettings(&loaded);
         LoadSettingsFrom(file.c_str(), "WindowsXP", &loaded);
-        for (int i = 0; i < SwitchCount; i++)
-            EXPECT_EQ((on >> i & 1) != 0, loaded.*Switches[i].option) << Switches[i].key;
+        EXPECT_EQ(c.otherLanguages, loaded.OtherLanguages);
+        EXPECT_EQ(c.capsLock, loaded.CapsLock);
     }
 }
 
-// With every option off a save leaves a file exactly as the four keys
-// always left it; an option that was on and is switched off is saved as "0",
-// and the others stay absent.
+// With both options off a save leaves a file exactly as the four keys
+// always left it; an option that was on and is switched off is saved as "0".
 TEST(OptionKeys, OffSwitchesAddNoKeysButOverwriteAnEarlierOn)
 {
-    for (const SwitchKey &sw : Switches) {
-        SCOPED_TRACE(sw.key);
-        TempFolder folder;
-        std::string file = folder.File("OruQuelt.ini");
-        Settings s;
-        SetDefaultSettings(&s);
-        SaveSettingsTo(file.c_str(), "WindowsXP", &s);
-        for (const SwitchKey &absent : Switches)
-            EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", absent.key)) << absent.key;
+    TempFolder folder;
+    std::string file = folder.File("OruQuelt.ini");
+    Settings s;
+    SetDefaultSettings(&s);
+    SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "OtherLanguages"));
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "CapsLock"));
 
-        s.*sw.option = true;
-        SaveSettingsTo(file.c_str(), "WindowsXP", &s);
-        s.*sw.option = false;
-        SaveSettingsTo(file.c_str(), "WindowsXP", &s);
-        EXPECT_EQ("0", ReadValue(file, "WindowsXP", sw.key)) << "an option switched off again is saved as off";
-        for (const SwitchKey &other : Switches)
-            if (&other != &sw)
-                EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", other.key)) << other.key;
-    }
+    s.CapsLock = true;
+    SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+    s.CapsLock = false;
+    SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+    char value[32];
+    GetPrivateProfileStringA("WindowsXP", "CapsLock", "(missing)", value, sizeof(value), file.c_str());
+    EXPECT_STREQ("0", value) << "an option switched off again is saved as off";
+    EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "OtherLanguages"));
 }
 
 TEST(OptionKeys, KeyPresentTellsAnEmptyValueFromNone)
@@ -166,6 +134,54 @@ TEST(OptionKeys, KeyPresentTellsAnEmptyValueFromNone)
     EXPECT_TRUE(IniKeyPresent(file.c_str(), "WindowsXP", "CapsLock"));
     EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "OtherLanguages"));
     EXPECT_FALSE(IniKeyPresent(file.c_str(), "Windows98", "CapsLock"));
+}
+
+// TextCursor is a switch key like the two before it: the same values turn it
+// on, it is saved as they are, and it never stands in for either of them.
+TEST(OptionKeys, TextCursorReadsAndSavesAsTheOtherSwitches)
+{
+    for (const SwitchCase &c : SwitchCases) {
+        SCOPED_TRACE(std::string("TextCursor") + (c.line ? c.line : " absent"));
+        TempFolder folder;
+        std::string text = "[WindowsXP]\r\nFlags=3\r\nOtherLanguages=1\r\n";
+        if (c.line != NULL)
+            text += std::string("TextCursor") + c.line + "\r\n";
+        std::string file = folder.Write("OruQuelt.ini", text);
+        Settings s;
+        SetDefaultSettings(&s);
+        EXPECT_FALSE(s.TextCursor) << "off by default";
+        s.TextCursor = true;  // the file decides, whatever was there
+        LoadSettingsFrom(file.c_str(), "WindowsXP", &s);
+        EXPECT_EQ(c.on, s.TextCursor);
+        EXPECT_TRUE(s.OtherLanguages);
+        EXPECT_FALSE(s.CapsLock);
+    }
+
+    // Absent and off: no key. On: "1". Off again: "0". Another version's
+    // section keeps its own value.
+    const struct { bool on; const char *expected; } saves[] = {
+        {false, "(missing)"}, {true, "1"}, {false, "0"},
+    };
+    TempFolder folder;
+    std::string file = folder.Write("OruQuelt.ini", "[Windows98]\r\nTextCursor=x\r\n");
+    Settings s;
+    SetDefaultSettings(&s);
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.expected);
+        s.TextCursor = save.on;
+        SaveSettingsTo(file.c_str(), "WindowsXP", &s);
+        char value[32];
+        GetPrivateProfileStringA("WindowsXP", "TextCursor", "(missing)", value, sizeof(value), file.c_str());
+        EXPECT_STREQ(save.expected, value);
+        GetPrivateProfileStringA("Windows98", "TextCursor", "", value, sizeof(value), file.c_str());
+        EXPECT_STREQ("x", value) << "another version's section stays";
+        EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "OtherLanguages"));
+        EXPECT_FALSE(IniKeyPresent(file.c_str(), "WindowsXP", "CapsLock"));
+        Settings loaded;
+        SetDefaultSettings(&loaded);
+        LoadSettingsFrom(file.c_str(), "WindowsXP", &loaded);
+        EXPECT_EQ(save.on, loaded.TextCursor);
+    }
 }
 
 }  // namespace
