@@ -1,0 +1,70 @@
+// The caret picture's view of the system, answered by the test: the focus
+// window's thread, process and layout, the Caps Lock key, the mapping of the
+// caret to the screen, the monitors and the work area, the version. Every
+// call is logged by name.
+#ifndef ORU_TEST_CARET_FAKES_H
+#define ORU_TEST_CARET_FAKES_H
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/system_calls.h"
+
+struct CaretWorld {
+    // Answers.
+    DWORD thread;             // of every window; 0 for none
+    DWORD process;            // of every window
+    HKL layout;
+    SHORT keyState;           // GetKeyState(VK_CAPITAL)
+    POINT offset;             // MapWindowPoints adds it to every point
+    HMONITOR monitor;
+    BOOL monitorInfoResult;
+    RECT monitorWork;
+    BOOL workAreaResult;      // SystemParametersInfoA(SPI_GETWORKAREA)
+    RECT workArea;
+    DWORD majorVersion;
+
+    // What was seen.
+    std::vector<std::string> calls;
+    HWND threadWindowSeen;
+    DWORD layoutThreadSeen;
+    HWND mapFromSeen;
+    HWND mapToSeen;
+    UINT mapCountSeen;
+    RECT monitorRectSeen;
+    DWORD monitorFlagsSeen;
+    UINT monitorInfoSizeSeen;
+    UINT actionSeen;
+};
+
+extern CaretWorld Caret;
+
+// Calls seen since the last ClearCaretCalls(), joined by blanks.
+std::string CaretCalls();
+void ClearCaretCalls();
+
+// Installs the fakes (Sys put back afterwards) and the module instance; the
+// display mode and the option switches are put back after the test, and
+// the picture destroyed.
+class CaretTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void SetFlagsShown(bool on);
+    static void SetOptions(bool otherLanguages, bool capsLock);
+
+private:
+    LONG savedFlags_;
+    bool savedOtherLanguages_;
+    bool savedCapsLock_;
+};
+
+// A GUITHREADINFO with the focus and the system caret in window, the caret
+// at (x, y) in its client area, 1 x 14 pixels.
+GUITHREADINFO SystemCaretInfo(HWND window, int x, int y);
+
+#endif
