@@ -129,7 +129,11 @@ void CaretTest::SetUp()
     savedCapsLock_ = GetSettings()->CapsLock;
     SetOptions(false, false);
     SetFlagsShown(false);
+    InstallCaretFakes();
+}
 
+void InstallCaretFakes()
+{
     Caret = CaretWorld();
     Caret.thread = 2002;
     Caret.process = GetCurrentProcessId() + 4;

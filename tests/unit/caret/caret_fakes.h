@@ -46,16 +46,22 @@ extern CaretWorld Caret;
 std::string CaretCalls();
 void ClearCaretCalls();
 
-// Installs the fakes (Sys put back afterwards) and the module instance; the
-// display mode and the option switches are put back after the test, and
-// the picture destroyed.
+// The answers of a focus window in another process with an English layout,
+// a caret mapped by no offset, one monitor of 1024 x 738 and version 5, and
+// the fakes in Sys.
+void InstallCaretFakes();
+
+// Installs the fakes (Sys put back afterwards) and the module instance, both
+// options off and letter tags shown; the display mode and the option
+// switches are put back after the test, and the picture destroyed.
 class CaretTest : public testing::Test {
+public:
+    static void SetFlagsShown(bool on);
+    static void SetOptions(bool otherLanguages, bool capsLock);
+
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    static void SetFlagsShown(bool on);
-    static void SetOptions(bool otherLanguages, bool capsLock);
 
 private:
     LONG savedFlags_;
