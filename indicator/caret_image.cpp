@@ -23,12 +23,8 @@ void FreeCaretImage()
     }
     if (Image.bitmap != NULL)
         DeleteObject(Image.bitmap);
-    Image.dc = NULL;
-    Image.bitmap = NULL;
-    Image.original = NULL;
-    Image.pixels = NULL;
-    Image.width = 0;
-    Image.height = 0;
+    CaretImageBits none = {};
+    Image = none;
 }
 
 static bool MakeCaretImage(int width, int height)

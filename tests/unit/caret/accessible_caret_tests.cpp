@@ -178,7 +178,7 @@ TEST_F(AccessibleCaretTest, TheTickShowsThePictureAtTheObjectsCaret)
         CaretObject.width = c.width;
         CaretObject.height = c.height;
         CaretQueries = 0;
-        ClearCaretCalls();
+        ClearCalls();
         GUITHREADINFO info = Info();
         BeginTickKeys();
         CaretTick(&info);
@@ -191,8 +191,8 @@ TEST_F(AccessibleCaretTest, TheTickShowsThePictureAtTheObjectsCaret)
             GetWindowRect(picture, &place);
             EXPECT_EQ(400 + c.width + 2, place.left);
             EXPECT_EQ(318, place.bottom);
-            EXPECT_EQ(0u, CaretCalls().find("GetWindowThreadProcessId GetKeyboardLayout")) << CaretCalls();
-            EXPECT_EQ(std::string::npos, CaretCalls().find("MapWindowPoints"));
+            EXPECT_EQ(0u, Calls().find("GetWindowThreadProcessId GetKeyboardLayout")) << Calls();
+            EXPECT_EQ(std::string::npos, Calls().find("MapWindowPoints"));
         }
         HideCaretPicture();
     }

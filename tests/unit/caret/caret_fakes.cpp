@@ -10,7 +10,7 @@ static SystemCalls SystemTable;
 
 static void Log(const char *name)
 {
-    Caret.calls.push_back(name);
+    World.calls.push_back(name);
 }
 
 static DWORD WINAPI FakeGetWindowThreadProcessId(HWND window, LPDWORD process)
@@ -86,19 +86,6 @@ static BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
     return TRUE;
 }
 
-std::string CaretCalls()
-{
-    std::string joined;
-    for (const std::string &call : Caret.calls)
-        joined += (joined.empty() ? "" : " ") + call;
-    return joined;
-}
-
-void ClearCaretCalls()
-{
-    Caret.calls.clear();
-}
-
 GUITHREADINFO SystemCaretInfo(HWND window, int x, int y)
 {
     GUITHREADINFO info;
@@ -135,6 +122,7 @@ void CaretTest::SetUp()
 void InstallCaretFakes()
 {
     Caret = CaretWorld();
+    ClearCalls();
     Caret.thread = 2002;
     Caret.process = GetCurrentProcessId() + 4;
     Caret.layout = (HKL)(DWORD_PTR)0x04090409;

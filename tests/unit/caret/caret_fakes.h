@@ -1,17 +1,16 @@
 // The caret picture's view of the system, answered by the test: the focus
 // window's thread, process and layout, the Caps Lock key, the mapping of the
 // caret to the screen, the monitors and the work area, the version. Every
-// call is logged by name.
+// call is logged by name, as the indicator's fakes log theirs (Calls(),
+// ClearCalls()).
 #ifndef ORU_TEST_CARET_FAKES_H
 #define ORU_TEST_CARET_FAKES_H
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
-#include <vector>
-
 #include "platform/system_calls.h"
+#include "indicator/fake_system.h"
 
 struct CaretWorld {
     // Answers.
@@ -28,7 +27,6 @@ struct CaretWorld {
     DWORD majorVersion;
 
     // What was seen.
-    std::vector<std::string> calls;
     HWND threadWindowSeen;
     DWORD layoutThreadSeen;
     HWND mapFromSeen;
@@ -41,10 +39,6 @@ struct CaretWorld {
 };
 
 extern CaretWorld Caret;
-
-// Calls seen since the last ClearCaretCalls(), joined by blanks.
-std::string CaretCalls();
-void ClearCaretCalls();
 
 // The answers of a focus window in another process with an English layout,
 // a caret mapped by no offset, one monitor of 1024 x 738 and version 5, and

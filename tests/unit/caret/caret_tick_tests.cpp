@@ -112,12 +112,12 @@ TEST_F(CaretTickTest, ASteadyTickMakesThreeCallsAndTouchesNoWindow)
         ASSERT_TRUE(Shown());
         PumpMessages();
         RECT before = Place();
-        ClearCaretCalls();
+        ClearCalls();
         PictureMessages.clear();
         for (int i = 0; i < 5; ++i) {
             Tick();
-            EXPECT_EQ(c.calls, CaretCalls());
-            ClearCaretCalls();
+            EXPECT_EQ(c.calls, Calls());
+            ClearCalls();
         }
         EXPECT_TRUE(PictureMessages.empty()) << PictureMessages.size() << " messages, the first "
                                              << (PictureMessages.empty() ? 0 : PictureMessages[0]);
@@ -137,11 +137,11 @@ TEST_F(CaretTickTest, FollowsTheCaretByItsDistance)
     RECT first = Place();
     info_.rcCaret.left += 7;
     info_.rcCaret.right += 7;
-    ClearCaretCalls();
+    ClearCalls();
     PictureMessages.clear();
     Tick();
     EXPECT_EQ("GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout MonitorFromRect GetMonitorInfoA",
-              CaretCalls());
+              Calls());
     EXPECT_EQ(1, std::count(PictureMessages.begin(), PictureMessages.end(), (UINT)WM_WINDOWPOSCHANGED));
     RECT moved = Place();
     EXPECT_EQ(first.left + 7, moved.left);
@@ -286,12 +286,12 @@ TEST_F(CaretTickTest, HidingIsFreeOnceHidden)
     HideCaretPicture();
     EXPECT_FALSE(Shown());
     PumpMessages();
-    ClearCaretCalls();
+    ClearCalls();
     PictureMessages.clear();
     HideCaretPicture();
     Tick(NULL);
     HideCaretPicture();
-    EXPECT_EQ("", CaretCalls());
+    EXPECT_EQ("", Calls());
     EXPECT_TRUE(PictureMessages.empty());
     // And it comes back where the caret is.
     Tick();
@@ -323,11 +323,11 @@ TEST_F(CaretTickTest, TheWorkAreaOfTheCaretsMonitor)
         }
         Caret.offset.x = c.caretOnScreen.left - 50;
         Caret.offset.y = c.caretOnScreen.top - 20;
-        ClearCaretCalls();
+        ClearCalls();
         Tick();
         ASSERT_TRUE(Shown());
         EXPECT_EQ(c.left, Place().left);
-        EXPECT_NE(std::string::npos, CaretCalls().find(c.calls)) << CaretCalls();
+        EXPECT_NE(std::string::npos, Calls().find(c.calls)) << Calls();
         if (std::string(c.calls).find("SystemParametersInfoA") != std::string::npos)
             EXPECT_EQ((UINT)SPI_GETWORKAREA, Caret.actionSeen);
         DestroyCaretPicture();
