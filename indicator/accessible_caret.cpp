@@ -15,6 +15,7 @@ static const IID AccessibleInterface = {
 typedef HRESULT (WINAPI *CoInitializeFunction)(LPVOID reserved);
 typedef HRESULT (WINAPI *AccessibleObjectFromWindowFunction)(HWND window, DWORD object,
                                                              REFIID interfaceId, void **found);
+typedef BOOL (WINAPI *IsHungAppWindowFunction)(HWND window);
 
 // Loaded at the first question and kept for the process: ole32 for COM and
 // oleacc for the query, both from the system folder, neither imported (the
@@ -22,6 +23,7 @@ typedef HRESULT (WINAPI *AccessibleObjectFromWindowFunction)(HWND window, DWORD 
 // set before the load, so a system without them is asked once.
 static bool AccessibilityLoaded;
 static AccessibleObjectFromWindowFunction AccessibleObjectFromWindowCall;
+static IsHungAppWindowFunction IsHungAppWindowCall;   // Windows 2000 and later
 
 // COM is initialised once, on the program's one thread, as a single-threaded
 // apartment (the thread has a message loop), and stays so until the process
@@ -31,6 +33,8 @@ static void LoadAccessibility()
     if (AccessibilityLoaded)
         return;
     AccessibilityLoaded = true;
+    IsHungAppWindowCall = (IsHungAppWindowFunction)(void (*)(void))
+        GetProcAddress(GetModuleHandleA("user32.dll"), "IsHungAppWindow");
     HMODULE ole32 = LoadSystemLibrary("ole32.dll");
     CoInitializeFunction coInitialize =
         ole32 != NULL ? (CoInitializeFunction)(void (*)(void))GetProcAddress(ole32, "CoInitialize") : NULL;
@@ -49,6 +53,10 @@ bool AccessibleCaret(HWND focus, RECT *screen)
 {
     LoadAccessibility();
     if (AccessibleObjectFromWindowCall == NULL)
+        return false;
+    // The query waits for the window's answer: a window that stopped reading
+    // its messages would stop the program's one thread with it.
+    if (IsHungAppWindowCall != NULL && IsHungAppWindowCall(focus))
         return false;
     IAccessible *caret = NULL;
     HRESULT found = AccessibleObjectFromWindowCall(focus, (DWORD)OBJID_CARET, AccessibleInterface,

@@ -7,8 +7,9 @@
 #include <windows.h>
 
 // The screen rectangle of the window's accessible caret; false when the
-// system has no accessibility library, the window gives no caret object,
-// the object gives no location or one with no height.
+// system has no accessibility library, the window hangs (where the system
+// can tell), gives no caret object, or the object gives no location or one
+// with no height.
 bool AccessibleCaret(HWND focus, RECT *screen);
 
 #endif
