@@ -45,6 +45,11 @@ static int WINAPI FakeMapWindowPoints(HWND from, HWND to, LPPOINT points, UINT c
         points[i].x += Caret.offset.x;
         points[i].y += Caret.offset.y;
     }
+    if (Caret.mirrored && count == 2) {
+        LONG x = points[0].x;
+        points[0].x = points[1].x;
+        points[1].x = x;
+    }
     return MAKELONG(Caret.offset.x, Caret.offset.y);
 }
 

@@ -19,6 +19,7 @@ struct CaretWorld {
     HKL layout;
     SHORT keyState;           // GetKeyState(VK_CAPITAL)
     POINT offset;             // MapWindowPoints adds it to every point
+    bool mirrored;            // and, for a window laid out right to left, swaps the x of two
     HMONITOR monitor;
     BOOL monitorInfoResult;
     RECT monitorWork;

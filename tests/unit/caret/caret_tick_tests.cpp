@@ -94,6 +94,19 @@ TEST_F(CaretTickTest, ShowsRightOfTheSystemCaretOnItsMonitor)
     EXPECT_EQ(sizeof(MONITORINFO), Caret.monitorInfoSizeSeen);
 }
 
+// A window laid out right to left maps the caret's corners mirrored; the
+// caret is the same rectangle.
+TEST_F(CaretTickTest, ACaretInARightToLeftWindow)
+{
+    Caret.mirrored = true;
+    info_.rcCaret.right = info_.rcCaret.left + 2;
+    Tick();
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(154, Place().left);
+    EXPECT_EQ(150, Caret.monitorRectSeen.left);
+    EXPECT_EQ(152, Caret.monitorRectSeen.right);
+}
+
 // Same caret, same focus, same picture: the three calls that find the caret
 // and the layout (and the Caps Lock key with its option on), nothing sent
 // to the window, nothing to repaint.
