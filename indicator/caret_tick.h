@@ -15,7 +15,7 @@
 // redrawn only when the picture changed.
 //
 // With a system caret and nothing changed it makes three system calls
-// (MapWindowPoints, GetWindowThreadProcessId, GetKeyboardLayout) besides
+// (GetWindowThreadProcessId, MapWindowPoints, GetKeyboardLayout) besides
 // the Caps Lock key that the tick reads once for the cursor too, and moves,
 // shows, draws and allocates nothing.
 void CaretTick(const GUITHREADINFO *info);
