@@ -1,0 +1,42 @@
+#include "indicator/caret_place.h"
+
+#include "indicator/tag_pictures.h"
+
+// The box of the tag or flag is the one the made tags are cleared in, which
+// is where every built-in tag and flag lies too; the mark lies above it,
+// inside its columns, and right of the I-beam.
+bool CaretPictureArea(int size, bool capsMark, RECT *area)
+{
+    const TagPictures *pictures = TagPicturesOfSize(size);
+    if (pictures == NULL)
+        return false;
+    area->left = pictures->box.left;
+    area->top = pictures->box.top;
+    area->right = pictures->box.right + 1;
+    area->bottom = pictures->box.bottom + 1;
+    if (capsMark && pictures->markTop < area->top)
+        area->top = pictures->markTop;
+    return true;
+}
+
+POINT PlaceCaretPicture(const RECT *caret, int width, int height, const RECT *workArea)
+{
+    POINT place;
+    place.x = caret->right + CARET_PICTURE_GAP;
+    if (place.x + width > workArea->right)
+        place.x = caret->left - CARET_PICTURE_GAP - width;
+    // Neither side fits: the work area is narrower than the caret with a
+    // picture on each side, and the picture keeps to it, left edge first.
+    if (place.x < workArea->left) {
+        place.x = workArea->right - width;
+        if (place.x < workArea->left)
+            place.x = workArea->left;
+    }
+
+    place.y = caret->bottom - height;
+    if (place.y + height > workArea->bottom)
+        place.y = workArea->bottom - height;
+    if (place.y < workArea->top)
+        place.y = workArea->top;
+    return place;
+}

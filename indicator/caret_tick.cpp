@@ -1,0 +1,139 @@
+#include "indicator/caret_tick.h"
+
+#include "platform/display_sizes.h"
+#include "platform/system_calls.h"
+#include "indicator/caret_finder.h"
+#include "indicator/caret_image.h"
+#include "indicator/caret_place.h"
+#include "indicator/caret_window.h"
+#include "indicator/cursor_choice.h"
+#include "indicator/layout_class.h"
+
+#define UNSHOWN_THREAD_FLAGS (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE)
+
+// What the window shows and where, as last set.
+struct CaretPictureState {
+    bool shown;
+    bool placed;        // caret and workArea hold the caret the window was placed by
+    RECT caret;
+    RECT workArea;
+    HCURSOR cursor;     // the cursor the image was drawn from; NULL: none yet
+    bool capsMark;
+    POINT place;
+};
+
+static CaretPictureState Caret;
+
+// Asked once: the program has one process, and it does not change.
+static DWORD OwnProcessId()
+{
+    static DWORD process;
+    if (process == 0)
+        process = GetCurrentProcessId();
+    return process;
+}
+
+static bool SameRect(const RECT *a, const RECT *b)
+{
+    return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+// The work area of the caret's monitor; of the primary monitor where the
+// system knows no monitors; no bounds at all where even that fails.
+static void ReadWorkArea(const RECT *caret, RECT *workArea)
+{
+    if (Sys.MonitorFromRect != NULL && Sys.GetMonitorInfoA != NULL) {
+        HMONITOR monitor = Sys.MonitorFromRect(caret, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO info;
+        ZeroMemory(&info, sizeof(info));
+        info.cbSize = sizeof(info);
+        if (monitor != NULL && Sys.GetMonitorInfoA(monitor, &info)) {
+            *workArea = info.rcWork;
+            return;
+        }
+    }
+    if (Sys.SystemParametersInfoA(SPI_GETWORKAREA, 0, workArea, 0))
+        return;
+    workArea->left = -32768;
+    workArea->top = -32768;
+    workArea->right = 32767;
+    workArea->bottom = 32767;
+}
+
+void HideCaretPicture()
+{
+    if (!Caret.shown)
+        return;
+    HideCaretWindow();
+    Caret.shown = false;
+    Caret.placed = false;
+}
+
+static void ShowCaretPicture(const RECT *caret, HCURSOR cursor, bool capsMark)
+{
+    bool redraw = cursor != Caret.cursor || capsMark != Caret.capsMark;
+    if (redraw) {
+        if (!DrawCaretImage(cursor, CursorSize(), capsMark)) {
+            Caret.cursor = NULL;
+            HideCaretPicture();
+            return;
+        }
+        Caret.cursor = cursor;
+        Caret.capsMark = capsMark;
+    }
+    bool moved = !Caret.placed || !SameRect(caret, &Caret.caret);
+    if (moved) {
+        Caret.caret = *caret;
+        ReadWorkArea(caret, &Caret.workArea);
+        Caret.placed = true;
+    }
+    if (!moved && !redraw && Caret.shown)
+        return;
+    POINT place = PlaceCaretPicture(caret, CaretImageWidth(), CaretImageHeight(), &Caret.workArea);
+    bool samePlace = place.x == Caret.place.x && place.y == Caret.place.y;
+    if (Caret.shown && samePlace && !redraw)
+        return;
+    if (!ShowCaretWindow(place.x, place.y, redraw)) {
+        Caret.cursor = NULL;
+        Caret.placed = false;
+        return;
+    }
+    Caret.place = place;
+    Caret.shown = true;
+}
+
+void CaretTick(const GUITHREADINFO *info)
+{
+    if (info == NULL || (info->flags & UNSHOWN_THREAD_FLAGS) != 0 || info->hwndFocus == NULL) {
+        HideCaretPicture();
+        return;
+    }
+    DWORD process = 0;
+    DWORD thread = Sys.GetWindowThreadProcessId(info->hwndFocus, &process);
+    RECT caret;
+    // Thread 0: the window went between the two questions.
+    if (thread == 0 || process == OwnProcessId() || !FindCaret(info, &caret)) {
+        HideCaretPicture();
+        return;
+    }
+    int layoutClass = IndicatorClassOf(Sys.GetKeyboardLayout(thread));
+    if (layoutClass == LAYOUT_UNRECOGNISED) {
+        HideCaretPicture();
+        return;
+    }
+    bool capsMark = CapsMarkShown(layoutClass);
+    HCURSOR cursor = CursorForClass(layoutClass, capsMark);
+    if (cursor == NULL) {
+        HideCaretPicture();
+        return;
+    }
+    ShowCaretPicture(&caret, cursor, capsMark);
+}
+
+void DestroyCaretPicture()
+{
+    DestroyCaretWindow();
+    FreeCaretImage();
+    CaretPictureState none = {};
+    Caret = none;
+}

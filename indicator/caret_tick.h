@@ -1,0 +1,30 @@
+// The picture beside the text cursor: the language of the focus thread shown
+// next to the caret of the foreground thread's focus window, followed at
+// every poll tick while the option is on.
+#ifndef ORU_CARET_TICK_H
+#define ORU_CARET_TICK_H
+
+#include <windows.h>
+
+// One tick of the picture, with the tick's answer of GetGUIThreadInfo for the
+// foreground thread (NULL when that call failed). The caller has begun the
+// tick's keys (BeginTickKeys). Hidden while the thread is in a menu or moves
+// or sizes a window, while the focus is in one of the program's own windows,
+// and where no caret, no window with the focus or no picture for the focus
+// thread's layout is. Moved only when the caret or the picture changed,
+// redrawn only when the picture changed.
+//
+// With a system caret and nothing changed it makes three system calls
+// (GetWindowThreadProcessId, MapWindowPoints, GetKeyboardLayout) besides
+// the Caps Lock key that the tick reads once for the cursor too, and moves,
+// shows, draws and allocates nothing.
+void CaretTick(const GUITHREADINFO *info);
+
+// Hides the picture; no system call while it is hidden already.
+void HideCaretPicture();
+
+// Destroys the picture's window and image; the next tick that shows it makes
+// them anew.
+void DestroyCaretPicture();
+
+#endif

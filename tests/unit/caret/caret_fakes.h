@@ -1,0 +1,71 @@
+// The caret picture's view of the system, answered by the test: the focus
+// window's thread, process and layout, the Caps Lock key, the mapping of the
+// caret to the screen, the monitors and the work area, the version. Every
+// call is logged by name, as the indicator's fakes log theirs (Calls(),
+// ClearCalls()).
+#ifndef ORU_TEST_CARET_FAKES_H
+#define ORU_TEST_CARET_FAKES_H
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/system_calls.h"
+#include "indicator/fake_system.h"
+
+struct CaretWorld {
+    // Answers.
+    DWORD thread;             // of every window; 0 for none
+    DWORD process;            // of every window
+    HKL layout;
+    SHORT keyState;           // GetKeyState(VK_CAPITAL)
+    POINT offset;             // MapWindowPoints adds it to every point
+    bool mirrored;            // and, for a window laid out right to left, swaps the x of two
+    HMONITOR monitor;
+    BOOL monitorInfoResult;
+    RECT monitorWork;
+    BOOL workAreaResult;      // SystemParametersInfoA(SPI_GETWORKAREA)
+    RECT workArea;
+    DWORD majorVersion;
+
+    // What was seen.
+    HWND threadWindowSeen;
+    DWORD layoutThreadSeen;
+    HWND mapFromSeen;
+    HWND mapToSeen;
+    UINT mapCountSeen;
+    RECT monitorRectSeen;
+    DWORD monitorFlagsSeen;
+    UINT monitorInfoSizeSeen;
+    UINT actionSeen;
+};
+
+extern CaretWorld Caret;
+
+// The answers of a focus window in another process with an English layout,
+// a caret mapped by no offset, one monitor of 1024 x 738 and version 5, and
+// the fakes in Sys.
+void InstallCaretFakes();
+
+// Installs the fakes (Sys put back afterwards) and the module instance, both
+// options off and letter tags shown; the display mode and the option
+// switches are put back after the test, and the picture destroyed.
+class CaretTest : public testing::Test {
+public:
+    static void SetFlagsShown(bool on);
+    static void SetOptions(bool otherLanguages, bool capsLock);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    LONG savedFlags_;
+    bool savedOtherLanguages_;
+    bool savedCapsLock_;
+};
+
+// A GUITHREADINFO with the focus and the system caret in window, the caret
+// at (x, y) in its client area, 1 x 14 pixels.
+GUITHREADINFO SystemCaretInfo(HWND window, int x, int y);
+
+#endif

@@ -1,0 +1,351 @@
+// The tick of the picture beside the text cursor: when it shows, where, what
+// it costs when nothing changed, and what hides it.
+#include "caret_fakes.h"
+
+#include <algorithm>
+
+#include "indicator/caret_image.h"
+#include "indicator/caret_tick.h"
+#include "indicator/caret_window.h"
+#include "indicator/cursor_choice.h"
+
+namespace {
+
+HWND const Edit = (HWND)(DWORD_PTR)0x00E0D170;   // a window of another process, as the fakes tell
+
+// Messages the system sent the picture's window, logged by a hook on the
+// program's thread.
+std::vector<UINT> PictureMessages;
+HHOOK MessageHook;
+
+LRESULT CALLBACK LogPictureMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT *sent = (const CWPSTRUCT *)lParam;
+    if (code == HC_ACTION && sent->hwnd != NULL && sent->hwnd == CaretWindow())
+        PictureMessages.push_back(sent->message);
+    return CallNextHookEx(MessageHook, code, wParam, lParam);
+}
+
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
+class CaretTickTest : public CaretTest {
+protected:
+    void SetUp() override
+    {
+        CaretTest::SetUp();
+        Caret.offset.x = 100;
+        Caret.offset.y = 200;
+        info_ = SystemCaretInfo(Edit, 50, 20);   // on the screen (150, 220) to (151, 234)
+        PictureMessages.clear();
+        MessageHook = SetWindowsHookExA(WH_CALLWNDPROC, LogPictureMessage, NULL, GetCurrentThreadId());
+    }
+    void TearDown() override
+    {
+        UnhookWindowsHookEx(MessageHook);
+        CaretTest::TearDown();
+    }
+
+    void Tick() { Tick(&info_); }
+    static void Tick(const GUITHREADINFO *info)
+    {
+        BeginTickKeys();
+        CaretTick(info);
+    }
+
+    static bool Shown()
+    {
+        return CaretWindow() != NULL && IsWindowVisible(CaretWindow());
+    }
+
+    static RECT Place()
+    {
+        RECT place = {};
+        GetWindowRect(CaretWindow(), &place);
+        return place;
+    }
+
+    GUITHREADINFO info_;
+};
+
+TEST_F(CaretTickTest, ShowsRightOfTheSystemCaretOnItsMonitor)
+{
+    Tick();
+    ASSERT_TRUE(Shown());
+    RECT place = Place();
+    EXPECT_EQ(153, place.left);
+    EXPECT_EQ(221, place.top);
+    EXPECT_EQ(153 + 19, place.right);
+    EXPECT_EQ(234, place.bottom);
+    EXPECT_EQ(Edit, Caret.mapFromSeen);
+    EXPECT_EQ(NULL, Caret.mapToSeen);
+    EXPECT_EQ(2u, Caret.mapCountSeen);
+    EXPECT_EQ(Edit, Caret.threadWindowSeen);
+    EXPECT_EQ(2002u, Caret.layoutThreadSeen);
+    EXPECT_EQ(150, Caret.monitorRectSeen.left);
+    EXPECT_EQ(220, Caret.monitorRectSeen.top);
+    EXPECT_EQ(151, Caret.monitorRectSeen.right);
+    EXPECT_EQ(234, Caret.monitorRectSeen.bottom);
+    EXPECT_EQ((DWORD)MONITOR_DEFAULTTONEAREST, Caret.monitorFlagsSeen);
+    EXPECT_EQ(sizeof(MONITORINFO), Caret.monitorInfoSizeSeen);
+}
+
+// A window laid out right to left maps the caret's corners mirrored; the
+// caret is the same rectangle.
+TEST_F(CaretTickTest, ACaretInARightToLeftWindow)
+{
+    Caret.mirrored = true;
+    info_.rcCaret.right = info_.rcCaret.left + 2;
+    Tick();
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(154, Place().left);
+    EXPECT_EQ(150, Caret.monitorRectSeen.left);
+    EXPECT_EQ(152, Caret.monitorRectSeen.right);
+}
+
+// Same caret, same focus, same picture: the three calls that find the caret
+// and the layout (and the Caps Lock key with its option on), nothing sent
+// to the window, nothing to repaint.
+TEST_F(CaretTickTest, ASteadyTickMakesThreeCallsAndTouchesNoWindow)
+{
+    const struct { bool capsOption; SHORT key; const char *calls; } cases[] = {
+        {false, 0, "GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout"},
+        {true, 0, "GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout GetKeyState"},
+        {true, 1, "GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout GetKeyState"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.calls);
+        SetOptions(false, c.capsOption);
+        Caret.keyState = c.key;
+        Tick();
+        ASSERT_TRUE(Shown());
+        PumpMessages();
+        RECT before = Place();
+        ClearCalls();
+        PictureMessages.clear();
+        for (int i = 0; i < 5; ++i) {
+            Tick();
+            EXPECT_EQ(c.calls, Calls());
+            ClearCalls();
+        }
+        EXPECT_TRUE(PictureMessages.empty()) << PictureMessages.size() << " messages, the first "
+                                             << (PictureMessages.empty() ? 0 : PictureMessages[0]);
+        RECT after = Place();
+        EXPECT_EQ(before.left, after.left);
+        EXPECT_EQ(before.top, after.top);
+        EXPECT_FALSE(GetUpdateRect(CaretWindow(), NULL, FALSE)) << "nothing to repaint";
+    }
+}
+
+// Typing moves the caret, and the picture by the same distance; the work
+// area is asked again only then, and nothing is redrawn.
+TEST_F(CaretTickTest, FollowsTheCaretByItsDistance)
+{
+    Tick();
+    PumpMessages();
+    RECT first = Place();
+    info_.rcCaret.left += 7;
+    info_.rcCaret.right += 7;
+    ClearCalls();
+    PictureMessages.clear();
+    Tick();
+    EXPECT_EQ("GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout MonitorFromRect GetMonitorInfoA",
+              Calls());
+    EXPECT_EQ(1, std::count(PictureMessages.begin(), PictureMessages.end(), (UINT)WM_WINDOWPOSCHANGED));
+    RECT moved = Place();
+    EXPECT_EQ(first.left + 7, moved.left);
+    EXPECT_EQ(first.top, moved.top);
+    EXPECT_FALSE(GetUpdateRect(CaretWindow(), NULL, FALSE)) << "moved, not redrawn";
+
+    // The next line: down by the line's height.
+    info_.rcCaret.top += 14;
+    info_.rcCaret.bottom += 14;
+    Tick();
+    EXPECT_EQ(first.top + 14, Place().top);
+}
+
+// A new picture for a new layout, display mode or Caps Lock state: drawn
+// anew and repainted; the mark's rows are added above the tag, whose place
+// stays.
+TEST_F(CaretTickTest, RedrawsWhenThePictureChanges)
+{
+    SetOptions(false, true);
+    Tick();
+    PumpMessages();
+    RECT plain = Place();
+    int firstPixel = CaretImagePixel(10, 5);
+
+    const struct { const char *what; void (*change)(); int height; } cases[] = {
+        {"As Flags", [] { SetFlagsShown(true); }, 13},
+        {"another language", [] { Caret.layout = (HKL)(DWORD_PTR)0x04190419; }, 13},
+        {"Caps Lock on", [] { Caret.keyState = 1; }, 25},
+        {"Caps Lock off", [] { Caret.keyState = 0; }, 13},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Tick();
+        RECT place = Place();
+        EXPECT_EQ(c.height, place.bottom - place.top);
+        EXPECT_EQ(plain.bottom, place.bottom);
+        EXPECT_EQ(plain.left, place.left);
+        EXPECT_TRUE(GetUpdateRect(CaretWindow(), NULL, FALSE)) << "to be repainted";
+        PumpMessages();
+    }
+    EXPECT_NE(firstPixel, CaretImagePixel(10, 5)) << "the Russian flag, not the En tag";
+}
+
+GUITHREADINFO *NoAnswer(GUITHREADINFO *)
+{
+    return NULL;
+}
+
+template <DWORD flags>
+GUITHREADINFO *WithFlags(GUITHREADINFO *info)
+{
+    info->flags = flags;
+    return info;
+}
+
+GUITHREADINFO *NoFocus(GUITHREADINFO *info)
+{
+    info->hwndFocus = NULL;
+    return info;
+}
+
+GUITHREADINFO *OwnWindow(GUITHREADINFO *info)
+{
+    Caret.process = GetCurrentProcessId();
+    return info;
+}
+
+GUITHREADINFO *WindowGone(GUITHREADINFO *info)
+{
+    Caret.thread = 0;
+    return info;
+}
+
+// The focus window is no window that could answer the accessible query.
+GUITHREADINFO *NoCaret(GUITHREADINFO *info)
+{
+    info->hwndCaret = NULL;
+    return info;
+}
+
+GUITHREADINFO *CaretWithoutHeight(GUITHREADINFO *info)
+{
+    info->rcCaret.bottom = info->rcCaret.top;
+    return info;
+}
+
+GUITHREADINFO *UnknownLayout(GUITHREADINFO *info)
+{
+    Caret.layout = (HKL)(DWORD_PTR)0x04100410;
+    return info;
+}
+
+GUITHREADINFO *UnknownLayoutWithOtherLanguages(GUITHREADINFO *info)
+{
+    Caret.layout = (HKL)(DWORD_PTR)0x04100410;
+    CaretTest::SetOptions(true, false);
+    return info;
+}
+
+GUITHREADINFO *Blinking(GUITHREADINFO *info)
+{
+    info->flags = GUI_CARETBLINKING;
+    return info;
+}
+
+TEST_F(CaretTickTest, WhatHidesThePicture)
+{
+    const struct { const char *what; GUITHREADINFO *(*change)(GUITHREADINFO *); bool hidden; } cases[] = {
+        {"no answer from the system", NoAnswer, true},
+        {"in a menu", WithFlags<GUI_INMENUMODE>, true},
+        {"in a popup menu", WithFlags<GUI_POPUPMENUMODE>, true},
+        {"in the system menu", WithFlags<GUI_SYSTEMMENUMODE>, true},
+        {"moving or sizing a window", WithFlags<GUI_INMOVESIZE>, true},
+        {"a menu and a caret", WithFlags<GUI_INMENUMODE | GUI_CARETBLINKING>, true},
+        {"no focus window", NoFocus, true},
+        {"the focus in the program's own window", OwnWindow, true},
+        {"the focus window gone", WindowGone, true},
+        {"no system caret and no accessible one", NoCaret, true},
+        {"a caret with no height", CaretWithoutHeight, true},
+        {"a layout with no picture", UnknownLayout, true},
+        {"the caret blinking", Blinking, false},
+        {"a made tag with Other Languages on", UnknownLayoutWithOtherLanguages, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallCaretFakes();
+        SetOptions(false, false);
+        Tick();
+        ASSERT_TRUE(Shown());
+        GUITHREADINFO changed = info_;
+        Tick(c.change(&changed));
+        EXPECT_EQ(c.hidden, !Shown());
+    }
+}
+
+// Hidden, it stays hidden at no cost: no call, no message.
+TEST_F(CaretTickTest, HidingIsFreeOnceHidden)
+{
+    Tick();
+    ASSERT_TRUE(Shown());
+    HideCaretPicture();
+    EXPECT_FALSE(Shown());
+    PumpMessages();
+    ClearCalls();
+    PictureMessages.clear();
+    HideCaretPicture();
+    Tick(NULL);
+    HideCaretPicture();
+    EXPECT_EQ("", Calls());
+    EXPECT_TRUE(PictureMessages.empty());
+    // And it comes back where the caret is.
+    Tick();
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(153, Place().left);
+}
+
+// Where the system knows no monitors, or its answer fails, the work area is
+// the primary monitor's.
+TEST_F(CaretTickTest, TheWorkAreaOfTheCaretsMonitor)
+{
+    const RECT narrow = {0, 0, 160, 738};
+    const RECT leftMonitor = {-1280, -200, 0, 824};
+    const struct { const char *what; bool monitors; BOOL infoResult; RECT monitorWork; RECT caretOnScreen; int left; const char *calls; } cases[] = {
+        {"the monitor's", true, TRUE, narrow, {150, 220, 151, 234}, 150 - 2 - 19, "MonitorFromRect GetMonitorInfoA"},
+        {"a monitor left of the first", true, TRUE, leftMonitor, {-10, 100, -9, 114}, -10 - 2 - 19, "MonitorFromRect GetMonitorInfoA"},
+        {"no monitors", false, TRUE, leftMonitor, {150, 220, 151, 234}, 150 - 2 - 19, "SystemParametersInfoA"},
+        {"no monitor information", true, FALSE, leftMonitor, {150, 220, 151, 234}, 150 - 2 - 19,
+         "MonitorFromRect GetMonitorInfoA SystemParametersInfoA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Caret.monitorInfoResult = c.infoResult;
+        Caret.monitorWork = c.monitorWork;
+        Caret.workArea = narrow;
+        if (!c.monitors) {
+            Sys.MonitorFromRect = NULL;
+            Sys.GetMonitorInfoA = NULL;
+        }
+        Caret.offset.x = c.caretOnScreen.left - 50;
+        Caret.offset.y = c.caretOnScreen.top - 20;
+        ClearCalls();
+        Tick();
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(c.left, Place().left);
+        EXPECT_NE(std::string::npos, Calls().find(c.calls)) << Calls();
+        if (std::string(c.calls).find("SystemParametersInfoA") != std::string::npos)
+            EXPECT_EQ((UINT)SPI_GETWORKAREA, Caret.actionSeen);
+        DestroyCaretPicture();
+        InstallCaretFakes();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The picture's real window: its class, styles and shape on each line of
+// Windows, and that showing and moving it leave the focus, the active and
+// the foreground window where they were.
+#include "caret_fakes.h"
+
+#include "indicator/caret_image.h"
+#include "indicator/caret_tick.h"
+#include "indicator/caret_window.h"
+#include "indicator/cursor_choice.h"
+
+namespace {
+
+HWND const Edit = (HWND)(DWORD_PTR)0x00E0D170;
+
+typedef BOOL (WINAPI *GetLayeredWindowAttributesFunction)(HWND, COLORREF *, BYTE *, DWORD *);
+
+void Tick(const GUITHREADINFO *info)
+{
+    BeginTickKeys();
+    CaretTick(info);
+}
+
+class CaretWindowTest : public CaretTest {};
+
+TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
+{
+    const struct { DWORD major; DWORD exStyle; bool layered; } cases[] = {
+        {4, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false},
+        {5, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT, true},
+        {6, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT, true},
+    };
+    GetLayeredWindowAttributesFunction getLayered = (GetLayeredWindowAttributesFunction)(void (*)(void))
+        GetProcAddress(GetModuleHandleA("user32.dll"), "GetLayeredWindowAttributes");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.major);
+        Caret.majorVersion = c.major;
+        GUITHREADINFO info = SystemCaretInfo(Edit, 40, 30);
+        Tick(&info);
+        HWND window = CaretWindow();
+        ASSERT_TRUE(window != NULL);
+        char name[64] = "";
+        GetClassNameA(window, name, sizeof(name));
+        EXPECT_STREQ("Oru Text Cursor Window Class", name);
+        char title[16] = "x";
+        EXPECT_EQ(0, GetWindowTextA(window, title, sizeof(title)));
+        EXPECT_EQ((LONG)(WS_POPUP | WS_VISIBLE), GetWindowLongA(window, GWL_STYLE) & ~WS_CLIPSIBLINGS);
+        EXPECT_EQ((LONG)c.exStyle, GetWindowLongA(window, GWL_EXSTYLE));
+        EXPECT_EQ(NULL, GetWindow(window, GW_OWNER));
+        EXPECT_EQ(HTTRANSPARENT, SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(45, 35)));
+        EXPECT_EQ(MA_NOACTIVATE, SendMessageA(window, WM_MOUSEACTIVATE, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
+
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        int regionKind = GetWindowRgn(window, region);
+        if (c.layered) {
+            EXPECT_EQ(ERROR, regionKind) << "no region: the colour key cuts the picture out";
+            ASSERT_TRUE(getLayered != NULL);
+            COLORREF key = 0;
+            BYTE alpha = 0;
+            DWORD flags = 0;
+            ASSERT_TRUE(getLayered(window, &key, &alpha, &flags));
+            EXPECT_EQ((DWORD)LWA_COLORKEY, flags);
+            EXPECT_EQ(CARET_KEY_COLOUR, key);
+        } else {
+            ASSERT_NE(ERROR, regionKind) << "the region cut from the picture";
+            int wrong = 0;
+            for (int y = 0; y < CaretImageHeight(); ++y) {
+                for (int x = 0; x < CaretImageWidth(); ++x) {
+                    bool shown = CaretImagePixel(x, y) >= 0;
+                    if ((PtInRegion(region, x, y) != FALSE) != shown && wrong++ < 5)
+                        ADD_FAILURE() << "(" << x << "," << y << ") visible " << shown;
+                }
+            }
+        }
+        DeleteObject(region);
+        DestroyCaretPicture();
+        EXPECT_FALSE(IsWindow(window));
+    }
+}
+
+// Messages that would mean the picture took the activation or the focus.
+std::vector<UINT> Activations;
+HHOOK ActivationHook;
+
+LRESULT CALLBACK LogActivation(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT *sent = (const CWPSTRUCT *)lParam;
+    if (code == HC_ACTION && sent->hwnd != NULL && sent->hwnd == CaretWindow() &&
+        (sent->message == WM_ACTIVATE || sent->message == WM_NCACTIVATE || sent->message == WM_SETFOCUS ||
+         sent->message == WM_ACTIVATEAPP))
+        Activations.push_back(sent->message);
+    return CallNextHookEx(ActivationHook, code, wParam, lParam);
+}
+
+TEST_F(CaretWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
+{
+    HWND editor = CreateWindowExA(0, "EDIT", "typed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
+                                  NULL, NULL, GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(editor != NULL);
+    SetForegroundWindow(editor);
+    SetFocus(editor);
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+    HWND foreground = GetForegroundWindow();
+    ASSERT_EQ(editor, foreground);
+    ASSERT_EQ(editor, GetFocus());
+    Activations.clear();
+    ActivationHook = SetWindowsHookExA(WH_CALLWNDPROC, LogActivation, NULL, GetCurrentThreadId());
+
+    for (int caretX = 10; caretX <= 40; caretX += 10) {
+        SCOPED_TRACE(caretX);
+        GUITHREADINFO info = SystemCaretInfo(Edit, caretX, 30);
+        Tick(&info);
+        ASSERT_TRUE(IsWindowVisible(CaretWindow()));
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        EXPECT_EQ(editor, GetForegroundWindow());
+        EXPECT_EQ(editor, GetActiveWindow());
+        EXPECT_EQ(editor, GetFocus());
+    }
+    HideCaretPicture();
+    EXPECT_EQ(editor, GetForegroundWindow());
+    EXPECT_EQ(editor, GetFocus());
+    EXPECT_TRUE(Activations.empty()) << Activations.size() << " activation messages, the first "
+                                     << (Activations.empty() ? 0 : Activations[0]);
+    UnhookWindowsHookEx(ActivationHook);
+    DestroyWindow(editor);
+}
+
+}  // namespace
