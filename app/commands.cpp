@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
+#include "indicator/caret_tick.h"
 #include "indicator/change_detector.h"
 #include "indicator/system_cursor.h"
 #include "res/resource.h"
@@ -21,7 +22,8 @@
 
 // Switches the indicator. On: forget the last window seen, so that the next
 // tick installs a cursor even over the same window, and start polling.
-// Off: stop polling and give the user's cursors back at once.
+// Off: stop polling, give the user's cursors back and hide the picture
+// beside the text cursor at once.
 static void ToggleIndicator(HWND window)
 {
     Settings *settings = GetSettings();
@@ -33,6 +35,7 @@ static void ToggleIndicator(HWND window)
     } else {
         KillTimer(window, TIMER_POLL);
         RestoreSystemCursors();
+        HideCaretPicture();
     }
     UpdateTrayTip(window, enabled);
 }

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "app/crash_filter.h"
+#include "indicator/caret_tick.h"
 #include "indicator/input_scope.h"
 #include "indicator/poll_tick.h"
 #include "indicator/system_cursor.h"
@@ -80,6 +81,7 @@ static LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 static LRESULT OnDestroy(HWND window)
 {
     KillTimer(window, TIMER_POLL);
+    DestroyCaretPicture();
     SetHotKeyRegistration(window, false, false);
     SetTrayIcon(window, false);
     PostQuitMessage(0);

@@ -1,11 +1,13 @@
 #include "indicator/poll_tick.h"
 
 #include "platform/system_calls.h"
+#include "indicator/caret_tick.h"
 #include "indicator/change_detector.h"
 #include "indicator/cursor_choice.h"
 #include "indicator/input_scope.h"
 #include "indicator/layout_class.h"
 #include "indicator/system_cursor.h"
+#include "settings/settings.h"
 
 // Shows the layout of the thread that will take the next key press: installs
 // its cursor when the thread, the class or the Caps Lock mark changed, and
@@ -41,24 +43,27 @@ static void ShowWindowUnderPointer()
     ShowLayoutOfThread(Sys.GetWindowThreadProcessId(window, NULL));
 }
 
-// The foreground thread's keyboard focus, else its active window; NULL when
-// the query fails or names neither (no foreground window, a secure desktop).
-static HWND KeyboardTarget(GUITHREADINFO *info)
+// The foreground thread's focus, active window and caret, asked once a tick
+// for whatever needs them; NULL when the system has no such query or it fails.
+static const GUITHREADINFO *ReadForeground(GUITHREADINFO *info)
 {
     if (Sys.GetGUIThreadInfo == NULL)
         return NULL;
+    ZeroMemory(info, sizeof(*info));
     info->cbSize = sizeof(*info);
-    if (!Sys.GetGUIThreadInfo(0, info))
-        return NULL;
-    return info->hwndFocus != NULL ? info->hwndFocus : info->hwndActive;
+    return Sys.GetGUIThreadInfo(0, info) ? info : NULL;
 }
 
-// One language serves the session: the thread the next key press goes to is
-// shown, wherever the pointer is (the I-beam is one shape for the whole screen).
-static void ShowKeyboardTarget()
+// One language serves the session: the thread the next key press goes to,
+// the foreground thread's focus, else its active window, is shown wherever
+// the pointer is (the I-beam is one shape for the whole screen). Without an
+// answer that names one (no window in front, a secure desktop) the tick
+// changes nothing.
+static void ShowKeyboardTarget(const GUITHREADINFO *info)
 {
-    GUITHREADINFO info;
-    HWND target = KeyboardTarget(&info);
+    if (info == NULL)
+        return;
+    HWND target = info->hwndFocus != NULL ? info->hwndFocus : info->hwndActive;
     if (target == NULL)
         return;
     ShowLayoutOfThread(Sys.GetWindowThreadProcessId(target, NULL));
@@ -67,12 +72,28 @@ static void ShowKeyboardTarget()
 // The steady tick (same thread, same class, same Caps Lock state) makes five
 // system calls in window scope and three in session scope, one more with the
 // Caps Lock option on, and allocates nothing. A made tag costs calls only
-// when its language is first met.
+// when its language is first met. The picture beside the text cursor comes
+// after the cursor, with the same answers about the foreground and the key;
+// while its option is off it costs no call.
 void PollTick()
 {
     BeginTickKeys();
-    if (SessionInputScope())
-        ShowKeyboardTarget();
-    else
+    GUITHREADINFO info;
+    const GUITHREADINFO *foreground = NULL;
+    bool asked = false;
+    if (SessionInputScope()) {
+        foreground = ReadForeground(&info);
+        asked = true;
+        ShowKeyboardTarget(foreground);
+    } else {
         ShowWindowUnderPointer();
+    }
+
+    if (!GetSettings()->TextCursor || Sys.GetGUIThreadInfo == NULL) {
+        HideCaretPicture();
+        return;
+    }
+    if (!asked)
+        foreground = ReadForeground(&info);
+    CaretTick(foreground);
 }

@@ -8,6 +8,7 @@
 #include "indicator/cursor_set.h"
 #include "indicator/input_scope.h"
 #include "indicator/poll_tick.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -195,6 +196,68 @@ TEST_F(InputScopeTest, TheSettingChangeOfTheScopeAloneIsReadAgain)
         EXPECT_EQ(c.queries, World.scopeQueries);
     }
     EXPECT_TRUE(SessionInputScope());
+}
+
+
+// With At the Text Cursor on, the picture's tick takes the same answer about
+// the foreground as the session scope's cursor: one question a tick in
+// either scope, after the cursor's own calls in window scope.
+class ForegroundQueryTest : public InputScopeTest {
+protected:
+    void SetUp() override
+    {
+        InputScopeTest::SetUp();
+        saved_ = GetSettings()->TextCursor;
+        GetSettings()->TextCursor = true;
+    }
+    void TearDown() override
+    {
+        GetSettings()->TextCursor = saved_;
+        InputScopeTest::TearDown();
+    }
+
+private:
+    bool saved_;
+};
+
+TEST_F(ForegroundQueryTest, AskedOnceATickInEitherScope)
+{
+    const struct { bool session; BOOL answers; const char *calls; } cases[] = {
+        // The focus window's caret query fails: the picture stays hidden.
+        {false, FALSE, "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout "
+                       "GetGUIThreadInfo"},
+        {true, FALSE, "GetGUIThreadInfo"},
+        // The picture's tick reads the focus window's thread on its own.
+        {false, TRUE, "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout "
+                      "GetGUIThreadInfo GetWindowThreadProcessId"},
+        {true, TRUE, "GetGUIThreadInfo GetWindowThreadProcessId GetKeyboardLayout GetWindowThreadProcessId"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.session ? "session" : "window") << " scope, answer " << c.answers);
+        SetScope(true, c.session ? FALSE : TRUE);
+        World.guiInfoResult = c.answers;
+        PollTick();   // the first tick installs the cursor
+        ClearCalls();
+        World.guiInfoThreads.clear();
+        PollTick();
+        EXPECT_EQ(std::string(c.calls), Calls());
+        ASSERT_EQ(1u, World.guiInfoThreads.size());
+        EXPECT_EQ(sizeof(GUITHREADINFO), World.guiInfoSizes.back());
+    }
+}
+
+TEST_F(ForegroundQueryTest, WithTheOptionOffTheForegroundIsNotAsked)
+{
+    GetSettings()->TextCursor = false;
+    PollTick();
+    ClearCalls();
+    PollTick();
+    EXPECT_EQ(std::string(PointerTick), Calls());
+    GetSettings()->TextCursor = true;
+    Sys.GetGUIThreadInfo = NULL;   // Windows 95, NT 4.0 before SP3
+    ClearCalls();
+    PollTick();
+    EXPECT_EQ(std::string(PointerTick), Calls());
 }
 
 }  // namespace
