@@ -68,7 +68,9 @@ rig.TestCase (a unittest.TestCase)
                           uncut when boxes is empty or ImageMagick's convert is
                           missing. ORU_DOCS_SCREENSHOTS=1 copies it to docs/NAME.png.
 
-rig.Display: name (':N'), width, height, screenshot(path), xdotool(*args) -> stdout
+rig.Display: name (':N'), width, height, screenshot(path), xdotool(*args) -> stdout,
+  pixels(box) -> bytes: the screen's pixels in [left, top, right, bottom], 3 bytes (red,
+  green, blue) each, row by row
 
 rig.Prefix
   path, drive_c           unix paths of the prefix and of its C: drive
@@ -616,6 +618,13 @@ class Display:
         env.update(self.env())
         _run(['import', '-window', 'root', path], env, 30)
         return path
+
+    def pixels(self, box):
+        left, top, right, bottom = box
+        env = _clean_environment()
+        env.update(self.env())
+        size = '%dx%d+%d+%d' % (right - left, bottom - top, left, top)
+        return _run(['import', '-window', 'root', '-crop', size, '-depth', '8', 'rgb:-'], env, 30).stdout
 
     def xdotool(self, *args):
         env = _clean_environment()
