@@ -71,6 +71,11 @@ def gap(box, caret):
     return max(dx, dy), overlap
 
 
+def beside(box, caret):
+    distance, overlap = gap(box, caret)
+    return distance <= NEAR and not overlap
+
+
 def moved(box, dx, dy):
     return [box[0] + dx, box[1] + dy, box[2] + dx, box[3] + dy]
 
@@ -86,9 +91,10 @@ class Typing(rig.TestCase):
         before = gui_thread(wine)
         self.assertIsNotNone(before['caret'], "Notepad's Edit shows no caret: %r" % before)
         wine.probe('chars', '0x%x' % before['focus'], text, locale=locale)
-        typed = rig.wait_until(lambda: gui_thread(wine)['caret'] != before['caret'] and gui_thread(wine), timeout=10)
+        typed = rig.wait_until(lambda: gui_thread(wine)['caret'] not in (None, before['caret']) and
+                               gui_thread(wine)['caret'], timeout=10)
         self.assertTrue(typed, 'typing did not move the caret')
-        return window, before['focus'], typed['caret']
+        return window, before['focus'], typed
 
     def start(self, wine, **settings):
         app = wine.install()
@@ -117,7 +123,7 @@ class Typing(rig.TestCase):
     def wait_beside(self, wine, caret, why):
         """Waits until the picture shows beside CARET; returns it."""
         self.wait_shown(wine, why)
-        rig.wait_until(lambda: shown(wine) and gap(shown(wine)['rect'], caret) <= (NEAR, False), timeout=5)
+        rig.wait_until(lambda: shown(wine) and beside(shown(wine)['rect'], caret), timeout=5)
         found = shown(wine)
         self.assertIsNotNone(found, 'the picture went again %s' % why)
         self.assert_beside(found, caret, why)
@@ -243,11 +249,13 @@ class Carets(Typing):
         wine = self.prefix(desktop=True)
         window, edit, caret = self.notepad(wine)
         self.start(wine)
-        # Arguments of the caret target: its caret in client coordinates, and whether it has one.
-        targets = ((('accessible', 20, 30, 1, 16), True),
-                   (('accessible', 20, 30, 0, 0), False),
-                   (('none',), False))
-        for args, has_caret in targets:
+        # Arguments of the caret target (its caret in client coordinates, or none) and on which side
+        # of that caret the picture shows: after it, before it where the screen ends, or not at all.
+        targets = ((('accessible', 20, 30, 1, 16), 'after'),
+                   (('accessible', 570, 30, 1, 16), 'before'),
+                   (('accessible', 20, 30, 0, 0), None),
+                   (('none',), None))
+        for args, side in targets:
             with self.subTest(args=args):
                 wine.probe('foreground', '0x%x' % window)
                 self.wait_beside(wine, caret, "beside Notepad's caret")
@@ -256,7 +264,7 @@ class Carets(Typing):
                 wine.probe('foreground', handle)
                 now = gui_thread(wine)
                 self.assertEqual((now['focus'], now['caret']), (int(handle, 16), None), 'no system caret')
-                if not has_caret:
+                if side is None:
                     self.wait_hidden(wine, 'over a window with no caret')
                     self.assert_stays_hidden(wine, 'over a window with no caret')
                     if args[0] == 'accessible':
@@ -264,15 +272,29 @@ class Carets(Typing):
                                       'the program did not ask the caret')
                     target.stop()
                     continue
-                located = [int(n) for n in target.wait_line('located').split()]
-                self.assertEqual(located[2] - located[0], 1)
-                found = self.wait_beside(wine, located, 'beside the accessible caret')
+                for text, step in (('', 0), ('ab', 16)):
+                    if text:
+                        wine.probe('chars', handle, text)
+                    located = rig.wait_until(lambda: self.located(target, args, step), timeout=5)
+                    self.assertTrue(located, 'the caret was not asked: %r' % target.lines[-3:])
+                    found = self.wait_beside(wine, located, 'beside the accessible caret %r' % located)
+                    if side == 'after':
+                        self.assertGreaterEqual(found['rect'][0], located[2], 'after the caret')
+                    else:
+                        self.assertLessEqual(found['rect'][2], located[0], 'before the caret at the edge')
+                    self.assertTrue(0 <= found['rect'][0] and found['rect'][2] <= self.display.width,
+                                    'on the screen: %r' % found['rect'])
                 self.assertEqual(gui_thread(wine)['foreground'], int(handle, 16), 'the foreground stays')
-                wine.probe('chars', handle, 'ab')
-                expected = moved(found['rect'], 16, 0)
-                self.assertTrue(rig.wait_until(lambda: shown(wine) and shown(wine)['rect'] == expected, timeout=5),
-                                'the caret moved 16 pixels: picture %r, expected %r' % (shown(wine), expected))
                 target.stop()
+
+    @staticmethod
+    def located(target, args, step):
+        """The target's last answer to accLocation once its caret has moved STEP pixels."""
+        answers = [[int(n) for n in line.split()[1:]] for line in target.lines if line.startswith('located ')]
+        if not answers or answers[-1][2] - answers[-1][0] != args[3]:
+            return None
+        first = answers[0]
+        return answers[-1] if answers[-1][0] - first[0] == step else None
 
     def test_a_layout_outside_the_sixteen_only_with_other_languages(self):
         wine = self.prefix(desktop=True, locale='it_IT.UTF-8')
