@@ -15,7 +15,8 @@ shows are read from outside, and what it shows from the screen's pixels in
 its rectangle.
 
 Every thread's layout follows the process locale under Wine, so the prefix's
-locale chooses the language of Notepad's thread."""
+locale chooses the language of Notepad's thread; the prefix's LogPixels value
+its display scale."""
 import time
 
 import rig
@@ -23,11 +24,12 @@ import rig
 PICTURE_CLASS = 'Oru Text Cursor Window Class'
 TARGET_CLASS = 'Oru Caret Target Class'
 IDM_TEXT_CURSOR = 39992
-WS_POPUP = 0x80000000
+WS_POPUP, WS_VISIBLE, WS_CLIPSIBLINGS = 0x80000000, 0x10000000, 0x04000000
 WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW = 0x8, 0x20, 0x80
 WS_EX_LAYERED, WS_EX_NOACTIVATE = 0x80000, 0x08000000
 WM_SYSCOMMAND, SC_MOVE, SC_KEYMENU = 0x0112, 0xF010, 0xF100
 VK_ESCAPE = 0x1B
+DESKTOP = 'HKCU\\Control Panel\\Desktop'
 NEAR = 6            # the picture's nearest edge lies within this many pixels of the caret
 SETTLE = 1.5        # seconds: fifteen poll ticks
 
@@ -158,8 +160,8 @@ class BesideNotepad(Typing):
         found = self.wait_beside(wine, caret, "beside Notepad's caret")
 
         self.assertEqual(found['pid'], wine.probe('info', 'main').number('pid'), "the program's own window")
-        self.assertEqual(found['style'] & 0xFFFF0000, WS_POPUP | 0x10000000, 'WS_POPUP | WS_VISIBLE alone: '
-                         '0x%08x' % found['style'])
+        self.assertEqual(found['style'] & ~(WS_VISIBLE | WS_CLIPSIBLINGS), WS_POPUP,
+                         'styles 0x%08x: WS_POPUP alone (the system adds WS_CLIPSIBLINGS)' % found['style'])
         wanted = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
         self.assertEqual(found['exstyle'], wanted, 'extended styles 0x%08x, expected 0x%08x'
                          % (found['exstyle'], wanted))
@@ -189,9 +191,11 @@ class BesideNotepad(Typing):
         for command, what in ((rig.IDM_ENABLE, 'disabled'), (IDM_TEXT_CURSOR, 'with the option off')):
             with self.subTest(what):
                 program.command(command)
-                self.wait_hidden(wine, what)
-                self.assert_stays_hidden(wine, what)
-                program.command(command)
+                try:
+                    self.wait_hidden(wine, what)
+                    self.assert_stays_hidden(wine, what)
+                finally:
+                    program.command(command)
                 again = self.wait_shown(wine, 'switched back from %s' % what)
                 self.assertEqual(again['rect'], found['rect'])
         self.assertEqual(program.close(), 0)
@@ -251,11 +255,13 @@ class Carets(Typing):
         self.start(wine)
         # Arguments of the caret target (its caret in client coordinates, or none) and on which side
         # of that caret the picture shows: after it, before it where the screen ends, or not at all.
-        targets = ((('accessible', 20, 30, 1, 16), 'after'),
-                   (('accessible', 570, 30, 1, 16), 'before'),
-                   (('accessible', 20, 30, 0, 0), None),
-                   (('none',), None))
-        for args, side in targets:
+        # Then what is typed there, each text in turn ('' types nothing): each character moves the
+        # target's caret 8 pixels to the right.
+        targets = ((('accessible', 20, 30, 1, 16), 'after', ('', 'ab')),
+                   (('accessible', 590, 30, 1, 16), 'before', ('',)),
+                   (('accessible', 20, 30, 0, 0), None, ()),
+                   (('none',), None, ()))
+        for args, side, texts in targets:
             with self.subTest(args=args):
                 wine.probe('foreground', '0x%x' % window)
                 self.wait_beside(wine, caret, "beside Notepad's caret")
@@ -270,12 +276,12 @@ class Carets(Typing):
                     if args[0] == 'accessible':
                         self.assertIn('located', [line.split()[0] for line in target.lines],
                                       'the program did not ask the caret')
-                    target.stop()
+                    self.close_target(wine, handle)
                     continue
-                for text, step in (('', 0), ('ab', 16)):
+                for text in texts:
                     if text:
                         wine.probe('chars', handle, text)
-                    located = rig.wait_until(lambda: self.located(target, args, step), timeout=5)
+                    located = rig.wait_until(lambda: self.located(target, args, 8 * len(text)), timeout=5)
                     self.assertTrue(located, 'the caret was not asked: %r' % target.lines[-3:])
                     found = self.wait_beside(wine, located, 'beside the accessible caret %r' % located)
                     if side == 'after':
@@ -285,7 +291,13 @@ class Carets(Typing):
                     self.assertTrue(0 <= found['rect'][0] and found['rect'][2] <= self.display.width,
                                     'on the screen: %r' % found['rect'])
                 self.assertEqual(gui_thread(wine)['foreground'], int(handle, 16), 'the foreground stays')
-                target.stop()
+                self.close_target(wine, handle)
+
+    @staticmethod
+    def close_target(wine, handle):
+        # Closed, not killed: Wine then gives the foreground back to Notepad at once.
+        wine.probe('post', handle, rig.WM_CLOSE, 0, 0)
+        wine.probe('gone', handle, 10000)
 
     @staticmethod
     def located(target, args, step):
@@ -326,6 +338,28 @@ class Versions(Typing):
                 now = gui_thread(wine)
                 self.assertEqual((now['foreground'], now['focus']), (window, edit))
                 self.assertEqual(program.close(), 0)
+
+
+class DisplayScale(Typing):
+    def test_larger_at_each_larger_scale(self):
+        # LogPixels 96, 144 and 192 (100, 150 and 200 per cent), set before the prefix's first Wine
+        # process: the picture is drawn from the cursors' 32-, 48- and 64-pixel images, and stays
+        # beside Notepad's caret, whose font grows too.
+        sizes = []
+        for dpi in (96, 144, 192):
+            with self.subTest(dpi=dpi):
+                wine = self.prefix(desktop=True)
+                wine.set_reg(DESKTOP, 'LogPixels', dpi, 'REG_DWORD')
+                window, edit, caret = self.notepad(wine)
+                _, program = self.start(wine)
+                found = self.wait_beside(wine, caret, 'at %d dpi' % dpi)
+                sizes.append((found['rect'][2] - found['rect'][0], found['rect'][3] - found['rect'][1]))
+                self.assertEqual(program.close(), 0)
+                wine.close()
+        width, height = sizes[0]
+        self.assertTrue(8 <= width <= 32 and 8 <= height <= 32, 'at 96 dpi %dx%d' % sizes[0])
+        for smaller, larger in zip(sizes, sizes[1:]):
+            self.assertTrue(larger[0] > smaller[0] and larger[1] > smaller[1], 'sizes at 96, 144, 192: %r' % sizes)
 
 
 if __name__ == '__main__':

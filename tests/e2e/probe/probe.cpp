@@ -48,8 +48,8 @@
 //   load NAME                     LoadLibraryA(NAME): loaded "PATH" (exit 1: loaded none error N)
 //   fault TARGET ADDRESS          starts a thread in the window's process at ADDRESS (0 faults
 //                                 at once): thread TID (exit 1: error N)
-//   foreground TARGET             SetForegroundWindow: foreground 0x... (the foreground after it;
-//                                 exit 1 when it is not TARGET)
+//   foreground TARGET             SetForegroundWindow: foreground 0x... (the foreground after it,
+//                                 waited for up to 2 s; exit 1 when it is not TARGET)
 //   focus TARGET                  gives TARGET the keyboard focus (its thread's input attached to
 //                                 this one's for the call): focus 0x... (exit 1 when refused)
 //   guithread                     GetGUIThreadInfo of the foreground thread: foreground 0x...,
@@ -538,8 +538,13 @@ static int RunCommand(int argc, char **argv)
             printf("hwnd none\n");
             return FAILED;
         }
+        // Another process's window is activated in its own thread: wait for it there.
         SetForegroundWindow(window);
         HWND foreground = GetForegroundWindow();
+        for (DWORD start = GetTickCount(); foreground != window && GetTickCount() - start < 2000;) {
+            Sleep(50);
+            foreground = GetForegroundWindow();
+        }
         printf("foreground 0x%08lx\n", (unsigned long)(UINT_PTR)foreground);
         return foreground == window ? OK : FAILED;
     }
