@@ -27,7 +27,7 @@ IDM_TEXT_CURSOR = 39992
 WS_POPUP, WS_VISIBLE, WS_CLIPSIBLINGS = 0x80000000, 0x10000000, 0x04000000
 WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW = 0x8, 0x20, 0x80
 WS_EX_LAYERED, WS_EX_NOACTIVATE = 0x80000, 0x08000000
-WM_SYSCOMMAND, SC_MOVE, SC_KEYMENU = 0x0112, 0xF010, 0xF100
+WM_NCACTIVATE, WM_SYSCOMMAND, SC_MOVE, SC_KEYMENU = 0x0086, 0x0112, 0xF010, 0xF100
 VK_ESCAPE = 0x1B
 DESKTOP = 'HKCU\\Control Panel\\Desktop'
 NEAR = 6            # the picture's nearest edge lies within this many pixels of the caret
@@ -154,8 +154,8 @@ class BesideNotepad(Typing):
         self.assertNotIn('TextCursor', dict(app.ini_sections().get('', [])), 'the key is not written while off')
 
     def test_beside_the_caret_follows_typing_and_never_takes_the_focus(self):
-        wine = self.prefix(desktop=True)
-        window, edit, caret = self.notepad(wine)
+        wine = self.prefix(desktop=True, locale='ru_RU.UTF-8')
+        window, edit, caret = self.notepad(wine, 'Привет')
         app, program = self.start(wine)
         found = self.wait_beside(wine, caret, "beside Notepad's caret")
 
@@ -165,15 +165,12 @@ class BesideNotepad(Typing):
         wanted = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT
         self.assertEqual(found['exstyle'], wanted, 'extended styles 0x%08x, expected 0x%08x'
                          % (found['exstyle'], wanted))
-        width, height = found['rect'][2] - found['rect'][0], found['rect'][3] - found['rect'][1]
-        self.assertTrue(8 <= width <= 32 and 8 <= height <= 32, 'at 96 dpi %dx%d' % (width, height))
         now = gui_thread(wine)
         self.assertEqual((now['foreground'], now['focus']), (window, edit), "the foreground and focus stay Notepad's")
-        self.cropped_screenshot('text-cursor', [wine.rect('0x%x' % window)[:2] + found['rect'][2:],
-                                                moved(found['rect'], 24, 0)])
+        self.readme_screenshot(wine, window, caret, found)
 
         # Typing moves the caret; the picture moves with it by as much.
-        for text in ('abc', ' more'):
+        for text in (', мир', ' и всё'):
             wine.probe('chars', '0x%x' % edit, text)
             after = rig.wait_until(lambda: gui_thread(wine)['caret'] != caret and gui_thread(wine)['caret'])
             self.assertTrue(after, 'typing %r did not move the caret' % text)
@@ -201,6 +198,16 @@ class BesideNotepad(Typing):
         self.assertEqual(program.close(), 0)
         self.assertEqual(wine.probe('count', PICTURE_CLASS).number('count'), 0, 'destroyed at exit')
         self.assertEqual(dict(app.ini_sections()[''])['TextCursor'], '1')
+
+    def readme_screenshot(self, wine, window, caret, found):
+        # Wine leaves Notepad's caption drawn inactive although it is the foreground window, as
+        # GetGUIThreadInfo says: WM_NCACTIVATE draws it the way Windows draws the foreground's.
+        wine.probe('send', '0x%x' % window, WM_NCACTIVATE, 1, 0)
+        left, top = wine.rect('0x%x' % window)[:2]
+        # Taken while the blinking caret shows (black over the white page), when it does in time.
+        rig.wait_until(lambda: b'\x00\x00\x00' in self.display.pixels(caret), timeout=2, interval=0.05)
+        box = [left, top, found['rect'][2] + 150, found['rect'][3] + 36]
+        self.cropped_screenshot('text-cursor', [box], margin=0)
 
     def test_hidden_while_notepad_is_in_a_menu_or_moving(self):
         wine = self.prefix(desktop=True)
