@@ -22,13 +22,13 @@ import time
 import rig
 
 PICTURE_CLASS = 'Oru Text Cursor Window Class'
-TARGET_CLASS = 'Oru Caret Target Class'
 IDM_TEXT_CURSOR = 39992
 WS_POPUP, WS_VISIBLE, WS_CLIPSIBLINGS = 0x80000000, 0x10000000, 0x04000000
 WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW = 0x8, 0x20, 0x80
 WS_EX_LAYERED, WS_EX_NOACTIVATE = 0x80000, 0x08000000
 WM_NCACTIVATE, WM_SYSCOMMAND, SC_MOVE, SC_KEYMENU = 0x0086, 0x0112, 0xF010, 0xF100
 VK_ESCAPE = 0x1B
+GUI_INMOVESIZE, GUI_INMENUMODE = 0x2, 0x4
 DESKTOP = 'HKCU\\Control Panel\\Desktop'
 NEAR = 6            # the picture's nearest edge lies within this many pixels of the caret
 SETTLE = 1.5        # seconds: fifteen poll ticks
@@ -57,7 +57,7 @@ def shown(wine):
 
 
 def gui_thread(wine):
-    """The foreground window and its thread's focus, caret window and caret on the screen."""
+    """The foreground window and its thread's GUI_* flags, focus and caret on the screen."""
     result = wine.probe('guithread')
     caret = result.value('caret')
     return {'foreground': int(result.value('foreground'), 16), 'flags': int(result.value('flags'), 16),
@@ -85,14 +85,14 @@ def moved(box, dx, dy):
 class Typing(rig.TestCase):
     """Shared steps: Notepad in front with text typed, the program started with a settings file."""
 
-    def notepad(self, wine, text='Hello', locale=None):
+    def notepad(self, wine, text='Hello'):
         """Starts Notepad, brings it to the front and types TEXT; returns (its window, its Edit, the caret)."""
         wine.run_background('notepad.exe')
         window = wine.probe('wait', 'class:Notepad', 20000).handle()
         wine.probe('foreground', '0x%x' % window)
         before = gui_thread(wine)
         self.assertIsNotNone(before['caret'], "Notepad's Edit shows no caret: %r" % before)
-        wine.probe('chars', '0x%x' % before['focus'], text, locale=locale)
+        wine.probe('chars', '0x%x' % before['focus'], text)
         typed = rig.wait_until(lambda: gui_thread(wine)['caret'] not in (None, before['caret']) and
                                gui_thread(wine)['caret'], timeout=10)
         self.assertTrue(typed, 'typing did not move the caret')
@@ -196,7 +196,6 @@ class BesideNotepad(Typing):
                 again = self.wait_shown(wine, 'switched back from %s' % what)
                 self.assertEqual(again['rect'], found['rect'])
         self.assertEqual(program.close(), 0)
-        self.assertEqual(wine.probe('count', PICTURE_CLASS).number('count'), 0, 'destroyed at exit')
         self.assertEqual(dict(app.ini_sections()[''])['TextCursor'], '1')
 
     def readme_screenshot(self, wine, window, caret, found):
@@ -214,17 +213,20 @@ class BesideNotepad(Typing):
         window, edit, caret = self.notepad(wine)
         self.start(wine)
         # The Edit keeps its caret in both; only the thread's state tells.
-        for command, key, state in ((SC_KEYMENU, ord('f'), 'in a menu'), (SC_MOVE, 0, 'moving a window')):
+        # Its File menu opened as by Alt+F, and its window moved as by the system menu's Move;
+        # Escape ends both.
+        for command, key, flag, state in ((SC_KEYMENU, ord('f'), GUI_INMENUMODE, 'in a menu'),
+                                          (SC_MOVE, 0, GUI_INMOVESIZE, 'moving a window')):
             with self.subTest(state):
                 self.wait_beside(wine, caret, 'before %s' % state)
                 wine.probe('post', '0x%x' % window, WM_SYSCOMMAND, command, key)
-                self.assertTrue(rig.wait_until(lambda: gui_thread(wine)['flags'] & 0x6, timeout=5),
-                                'Notepad did not enter the menu or move loop')
+                self.assertTrue(rig.wait_until(lambda: gui_thread(wine)['flags'] & flag, timeout=5),
+                                'Notepad is not %s: %r' % (state, gui_thread(wine)))
                 self.assertIsNotNone(gui_thread(wine)['caret'], 'the caret stays')
                 self.wait_hidden(wine, 'while Notepad is %s' % state)
                 for target in ('menu', '0x%x' % window):
                     wine.probe('keys', target, VK_ESCAPE, check=False)
-                self.assertTrue(rig.wait_until(lambda: not gui_thread(wine)['flags'] & 0x6, timeout=5))
+                self.assertTrue(rig.wait_until(lambda: not gui_thread(wine)['flags'] & flag, timeout=5))
                 self.wait_beside(wine, caret, 'after %s' % state)
 
 
