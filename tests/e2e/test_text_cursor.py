@@ -208,25 +208,39 @@ class BesideNotepad(Typing):
         box = [left, top, found['rect'][2] + 150, found['rect'][3] + 36]
         self.cropped_screenshot('text-cursor', [box], margin=0)
 
-    def test_hidden_while_notepad_is_in_a_menu_or_moving(self):
+    def test_hidden_in_a_menu_a_move_loop_and_the_programs_own_dialog(self):
         wine = self.prefix(desktop=True)
         window, edit, caret = self.notepad(wine)
-        self.start(wine)
-        # The Edit keeps its caret in both; only the thread's state tells.
-        # Its File menu opened as by Alt+F, and its window moved as by the system menu's Move;
-        # Escape ends both.
-        for command, key, flag, state in ((SC_KEYMENU, ord('f'), GUI_INMENUMODE, 'in a menu'),
-                                          (SC_MOVE, 0, GUI_INMOVESIZE, 'moving a window')):
+        _, program = self.start(wine)
+        notepad = '0x%x' % window
+
+        def in_state(flag):
+            return lambda: gui_thread(wine)['flags'] & flag
+
+        def in_dialog():
+            now = gui_thread(wine)
+            return now['foreground'] == wine.probe('find', 'dialog:Hot Keys', check=False).handle() and now['caret']
+
+        # Each keeps a system caret in the focus: Notepad's File menu opened as by Alt+F, its window
+        # moved as by the system menu's Move (only the thread's flags tell those), and the program's
+        # Hot Keys dialog, whose hot key field has a caret of its own.
+        states = (('in a menu', lambda: wine.probe('post', notepad, WM_SYSCOMMAND, SC_KEYMENU, ord('f')),
+                   in_state(GUI_INMENUMODE), ('menu', notepad)),
+                  ('moving a window', lambda: wine.probe('post', notepad, WM_SYSCOMMAND, SC_MOVE, 0),
+                   in_state(GUI_INMOVESIZE), (notepad,)),
+                  ("in the program's own dialog", lambda: program.command(rig.IDM_HOTKEYS),
+                   in_dialog, ('dialog:Hot Keys',)))
+        for state, enter, entered, escapes in states:
             with self.subTest(state):
                 self.wait_beside(wine, caret, 'before %s' % state)
-                wine.probe('post', '0x%x' % window, WM_SYSCOMMAND, command, key)
-                self.assertTrue(rig.wait_until(lambda: gui_thread(wine)['flags'] & flag, timeout=5),
-                                'Notepad is not %s: %r' % (state, gui_thread(wine)))
-                self.assertIsNotNone(gui_thread(wine)['caret'], 'the caret stays')
-                self.wait_hidden(wine, 'while Notepad is %s' % state)
-                for target in ('menu', '0x%x' % window):
+                enter()
+                self.assertTrue(rig.wait_until(entered, timeout=10), 'not %s: %r' % (state, gui_thread(wine)))
+                self.assertIsNotNone(gui_thread(wine)['caret'], 'a caret %s' % state)
+                self.wait_hidden(wine, state)
+                for target in escapes:
                     wine.probe('keys', target, VK_ESCAPE, check=False)
-                self.assertTrue(rig.wait_until(lambda: not gui_thread(wine)['flags'] & flag, timeout=5))
+                self.assertTrue(rig.wait_until(lambda: not entered(), timeout=10), 'still %s' % state)
+                wine.probe('foreground', notepad)
                 self.wait_beside(wine, caret, 'after %s' % state)
 
 
