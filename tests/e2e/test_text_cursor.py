@@ -131,6 +131,11 @@ class Typing(rig.TestCase):
         self.assert_beside(found, caret, why)
         return found
 
+    def assert_drawn(self, found, why):
+        # Over the page's white only the picture's own pixels show anything else.
+        pixels = self.display.pixels(found['rect'])
+        self.assertTrue(pixels.strip(b'\xff'), 'nothing of the picture on the screen at %r %s' % (found['rect'], why))
+
     def snapshot(self, wine):
         """Where the picture stands and the screen's pixels there."""
         found = shown(wine)
@@ -167,6 +172,7 @@ class BesideNotepad(Typing):
                          % (found['exstyle'], wanted))
         now = gui_thread(wine)
         self.assertEqual((now['foreground'], now['focus']), (window, edit), "the foreground and focus stay Notepad's")
+        self.assert_drawn(found, 'beside the caret')
         self.readme_screenshot(wine, window, caret, found)
 
         # Typing moves the caret; the picture moves with it by as much.
@@ -181,6 +187,7 @@ class BesideNotepad(Typing):
                             % (dx, dy, shown(wine) and shown(wine)['rect'], expected))
             caret, found = after, shown(wine)
             self.assert_beside(found, caret, 'after typing %r' % text)
+            self.assert_drawn(found, 'after typing %r' % text)
         now = gui_thread(wine)
         self.assertEqual((now['foreground'], now['focus']), (window, edit), 'after typing')
 
