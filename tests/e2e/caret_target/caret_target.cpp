@@ -43,7 +43,7 @@ static RECT CaretOnScreen()
 }
 
 // The caret object: only its place and role mean anything.
-class CaretObject : public IAccessible {
+class CaretObject final : public IAccessible {
 public:
     CaretObject() : references(1) {}
 
