@@ -22,7 +22,6 @@ import time
 import rig
 
 PICTURE_CLASS = 'Oru Text Cursor Window Class'
-IDM_TEXT_CURSOR = 39992
 WS_POPUP, WS_VISIBLE, WS_CLIPSIBLINGS = 0x80000000, 0x10000000, 0x04000000
 WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW = 0x8, 0x20, 0x80
 WS_EX_LAYERED, WS_EX_NOACTIVATE = 0x80000, 0x08000000
@@ -192,7 +191,7 @@ class BesideNotepad(Typing):
         self.assertEqual((now['foreground'], now['focus']), (window, edit), 'after typing')
 
         # Disable and the option hide it; each switched back, it returns where it was.
-        for command, what in ((rig.IDM_ENABLE, 'disabled'), (IDM_TEXT_CURSOR, 'with the option off')):
+        for command, what in ((rig.IDM_ENABLE, 'disabled'), (rig.IDM_TEXT_CURSOR, 'with the option off')):
             with self.subTest(what):
                 program.command(command)
                 try:
