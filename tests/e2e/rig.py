@@ -104,6 +104,10 @@ rig.Prefix
                           raises ProbeError on a non-zero exit code
   probe_background(*args, locale=None) -> Background: a probe that keeps running
                           (e.g. 'hotkey', 0, 0x7B, 30 to hold F12 for 30 s)
+  run_background(program, *args, locale=None) -> Background: another program that keeps
+                          running in the prefix until the test ends: a Wine program by
+                          name ('notepad.exe') or a unix path (test_program('caret_target.exe'));
+                          its stdout is collected as the probe's is
   wine(args, timeout=60, locale=None, check=True, env=None) -> subprocess.CompletedProcess:
                           any Wine command in the prefix (['reg', 'query', ...]); env:
                           variables set for it ({'WINEDLLOVERRIDES': ...})
@@ -159,6 +163,9 @@ rig.unquote(text, encoding='cp1252'): the probe's quoted text back to str
 rig.ansi_code_page(locale): 'cp1251' for 'ru_RU.UTF-8', 'cp1252' for the default
 rig.wait_until(condition, timeout=10, interval=0.2): polls condition() until it is
   true or the time is up, and returns its last value
+rig.test_program(name): unix path of a test program the test build made beside the probe
+  ('caret_target.exe': tests/e2e/caret_target/caret_target.cpp, a window whose caret only
+  the accessible caret query tells)
 rig.test_library(name): unix path of a library the test build made in planted/ beside the probe
   ('comctl32.dll': tests/e2e/planted/comctl32.c, which leaves comctl32-loaded.txt
   beside itself when a process loads it)
@@ -371,6 +378,13 @@ def probe_exe():
     path = os.environ.get('ORU_PROBE') or _from_build('tests', 'e2e', 'oru_probe.exe')
     if not path or not os.path.isfile(path):
         raise RigError('ORU_PROBE must name oru_probe.exe (got %r)' % path)
+    return path
+
+
+def test_program(name):
+    path = os.path.join(os.path.dirname(probe_exe()), name)
+    if not os.path.isfile(path):
+        raise RigError('the test build made no %s beside the probe' % name)
     return path
 
 
@@ -1077,11 +1091,15 @@ class Prefix:
         return probe
 
     def probe_background(self, *args, locale=None):
+        return self.run_background(probe_exe(), *args, locale=locale)
+
+    def run_background(self, program, *args, locale=None):
         self.warm_up()
         os.makedirs(self.artifacts, exist_ok=True)
-        output = os.path.join(self.artifacts, 'probe-%d.out' % (len(self._backgrounds) + 1))
+        name = os.path.splitext(os.path.basename(program))[0].replace('oru_', '')
+        output = os.path.join(self.artifacts, '%s-%d.out' % (name, len(self._backgrounds) + 1))
         with open(output, 'wb') as f:
-            process = _spawn(['wine', probe_exe()] + [str(a) for a in args], self.env(locale),
+            process = _spawn(['wine', program] + [str(a) for a in args], self.env(locale),
                              stdout=f, cwd=self.drive_c)
         background = Background(process, output)
         self._backgrounds.append(background)

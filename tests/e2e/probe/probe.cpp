@@ -48,7 +48,18 @@
 //   load NAME                     LoadLibraryA(NAME): loaded "PATH" (exit 1: loaded none error N)
 //   fault TARGET ADDRESS          starts a thread in the window's process at ADDRESS (0 faults
 //                                 at once): thread TID (exit 1: error N)
+//   foreground TARGET             SetForegroundWindow: foreground 0x... (the foreground after it;
+//                                 exit 1 when it is not TARGET)
+//   focus TARGET                  gives TARGET the keyboard focus (its thread's input attached to
+//                                 this one's for the call): focus 0x... (exit 1 when refused)
+//   guithread                     GetGUIThreadInfo of the foreground thread: foreground 0x...,
+//                                 flags 0x..., active, focus, caretwindow 0x... (or 0x00000000),
+//                                 caret L T R B on the screen (or caret none)
+//   acccaret TARGET               the window's accessible caret (AccessibleObjectFromWindow with
+//                                 OBJID_CARET, accLocation): location L T R B on the screen
+//                                 (exit 1: error 0x... of the call that failed)
 #include <windows.h>
+#include <oleacc.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -212,6 +223,29 @@ static BOOL CALLBACK PrintControl(HWND control, LPARAM param)
     PrintQuoted(text);
     putchar('\n');
     return TRUE;
+}
+
+static int PrintAccessibleCaret(HWND window)
+{
+    CoInitialize(NULL);
+    IAccessible *caret = NULL;
+    HRESULT result = AccessibleObjectFromWindow(window, (DWORD)OBJID_CARET, IID_IAccessible, (void **)&caret);
+    long left = 0, top = 0, width = 0, height = 0;
+    if (SUCCEEDED(result)) {
+        VARIANT self;
+        VariantInit(&self);
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        result = caret->accLocation(&left, &top, &width, &height, self);
+        caret->Release();
+    }
+    CoUninitialize();
+    if (FAILED(result)) {
+        printf("error 0x%08lx\n", (unsigned long)result);
+        return FAILED;
+    }
+    printf("location %ld %ld %ld %ld\n", left, top, left + width, top + height);
+    return OK;
 }
 
 // One command; argc/argv hold the command word and its arguments.
@@ -497,6 +531,60 @@ static int RunCommand(int argc, char **argv)
         CloseHandle(thread);
         printf("thread %lu\n", tid);
         return OK;
+    }
+    if (strcmp(command, "foreground") == 0 && argc == 2) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        SetForegroundWindow(window);
+        HWND foreground = GetForegroundWindow();
+        printf("foreground 0x%08lx\n", (unsigned long)(UINT_PTR)foreground);
+        return foreground == window ? OK : FAILED;
+    }
+    if (strcmp(command, "focus") == 0 && argc == 2) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        DWORD own = GetCurrentThreadId();
+        DWORD target = GetWindowThreadProcessId(window, NULL);
+        AttachThreadInput(own, target, TRUE);
+        SetFocus(window);
+        HWND focus = GetFocus();
+        AttachThreadInput(own, target, FALSE);
+        printf("focus 0x%08lx\n", (unsigned long)(UINT_PTR)focus);
+        return focus == window ? OK : FAILED;
+    }
+    if (strcmp(command, "guithread") == 0 && argc == 1) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        printf("foreground 0x%08lx\n", (unsigned long)(UINT_PTR)GetForegroundWindow());
+        if (!GetGUIThreadInfo(0, &info)) {
+            printf("error %lu\n", GetLastError());
+            return FAILED;
+        }
+        printf("flags 0x%08lx\nactive 0x%08lx\nfocus 0x%08lx\ncaretwindow 0x%08lx\n", info.flags,
+               (unsigned long)(UINT_PTR)info.hwndActive, (unsigned long)(UINT_PTR)info.hwndFocus,
+               (unsigned long)(UINT_PTR)info.hwndCaret);
+        if (info.hwndCaret == NULL) {
+            printf("caret none\n");
+            return OK;
+        }
+        RECT caret = info.rcCaret;
+        MapWindowPoints(info.hwndCaret, NULL, (POINT *)&caret, 2);
+        printf("caret %ld %ld %ld %ld\n", caret.left, caret.top, caret.right, caret.bottom);
+        return OK;
+    }
+    if (strcmp(command, "acccaret") == 0 && argc == 2) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        return PrintAccessibleCaret(window);
     }
     fprintf(stderr, "oru_probe: unknown command or wrong arguments: %s (%d words)\n", command, argc);
     return USAGE;

@@ -1,0 +1,258 @@
+// caret_target: a window that types like a browser, for the end-to-end tests.
+//
+//   caret_target accessible X Y W H   a caret of W x H pixels at the client
+//                                     point X, Y that only the accessible
+//                                     caret query tells: the window answers
+//                                     WM_GETOBJECT for OBJID_CARET with an
+//                                     IAccessible of its own whose accLocation
+//                                     gives that rectangle on the screen
+//   caret_target none                 no caret at all: no system caret, and
+//                                     WM_GETOBJECT left to DefWindowProc
+//
+// Neither mode creates a system caret. Each WM_CHAR moves the caret 8 pixels
+// to the right, as typing would. Printed on stdout (unbuffered):
+//   window 0x...                 once the window shows
+//   located L T R B              each time accLocation answers (screen)
+// The window is a captioned top-level window at 200, 150 on the screen, of
+// class "Oru Caret Target Class", titled "Caret Target".
+#include <windows.h>
+#include <oleacc.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define TARGET_CLASS "Oru Caret Target Class"
+#define CARET_STEP 8
+
+static HWND TargetWindow;
+static bool Accessible;
+static RECT CaretInClient;  // the caret in the window's client coordinates
+
+// The caret on the screen, as accLocation gives it.
+static RECT CaretOnScreen()
+{
+    POINT origin = {0, 0};
+    ClientToScreen(TargetWindow, &origin);
+    RECT caret = CaretInClient;
+    caret.left += origin.x;
+    caret.right += origin.x;
+    caret.top += origin.y;
+    caret.bottom += origin.y;
+    return caret;
+}
+
+// The caret object: only its place and role mean anything.
+class CaretObject : public IAccessible {
+public:
+    CaretObject() : references(1) {}
+
+    STDMETHODIMP QueryInterface(REFIID iid, void **object)
+    {
+        if (object == NULL)
+            return E_POINTER;
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_IAccessible)) {
+            *object = static_cast<IAccessible *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = NULL;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() { return InterlockedIncrement(&references); }
+    STDMETHODIMP_(ULONG) Release()
+    {
+        LONG left = InterlockedDecrement(&references);
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    STDMETHODIMP GetTypeInfoCount(UINT *count)
+    {
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo **) { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *)
+    {
+        return E_NOTIMPL;
+    }
+
+    STDMETHODIMP get_accParent(IDispatch **parent)
+    {
+        *parent = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accChildCount(long *count)
+    {
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP get_accChild(VARIANT, IDispatch **child)
+    {
+        *child = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accName(VARIANT, BSTR *name)
+    {
+        *name = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accValue(VARIANT, BSTR *value)
+    {
+        *value = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accDescription(VARIANT, BSTR *text)
+    {
+        *text = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accRole(VARIANT child, VARIANT *role)
+    {
+        role->vt = VT_I4;
+        role->lVal = ROLE_SYSTEM_CARET;
+        return S_OK;
+    }
+    STDMETHODIMP get_accState(VARIANT, VARIANT *state)
+    {
+        state->vt = VT_I4;
+        state->lVal = 0;
+        return S_OK;
+    }
+    STDMETHODIMP get_accHelp(VARIANT, BSTR *help)
+    {
+        *help = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accHelpTopic(BSTR *file, VARIANT, long *topic)
+    {
+        *file = NULL;
+        *topic = 0;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accKeyboardShortcut(VARIANT, BSTR *shortcut)
+    {
+        *shortcut = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accFocus(VARIANT *focus)
+    {
+        focus->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accSelection(VARIANT *selection)
+    {
+        selection->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    STDMETHODIMP get_accDefaultAction(VARIANT, BSTR *action)
+    {
+        *action = NULL;
+        return S_FALSE;
+    }
+    STDMETHODIMP accSelect(long, VARIANT) { return E_NOTIMPL; }
+    STDMETHODIMP accLocation(long *left, long *top, long *width, long *height, VARIANT child)
+    {
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+            return E_INVALIDARG;
+        RECT caret = CaretOnScreen();
+        *left = caret.left;
+        *top = caret.top;
+        *width = caret.right - caret.left;
+        *height = caret.bottom - caret.top;
+        printf("located %ld %ld %ld %ld\n", caret.left, caret.top, caret.right, caret.bottom);
+        return S_OK;
+    }
+    STDMETHODIMP accNavigate(long, VARIANT, VARIANT *end)
+    {
+        end->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    STDMETHODIMP accHitTest(long, long, VARIANT *child)
+    {
+        child->vt = VT_EMPTY;
+        return S_FALSE;
+    }
+    STDMETHODIMP accDoDefaultAction(VARIANT) { return E_NOTIMPL; }
+    STDMETHODIMP put_accName(VARIANT, BSTR) { return E_NOTIMPL; }
+    STDMETHODIMP put_accValue(VARIANT, BSTR) { return E_NOTIMPL; }
+
+private:
+    LONG references;
+};
+
+static LRESULT AnswerObjectQuery(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if ((LONG)lParam != OBJID_CARET || !Accessible)
+        return DefWindowProcA(window, WM_GETOBJECT, wParam, lParam);
+    CaretObject *caret = new CaretObject();
+    LRESULT result = LresultFromObject(IID_IAccessible, wParam, caret);
+    caret->Release();
+    return result;
+}
+
+static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETOBJECT:
+        return AnswerObjectQuery(window, wParam, lParam);
+    case WM_CHAR:
+        CaretInClient.left += CARET_STEP;
+        CaretInClient.right += CARET_STEP;
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+static bool ParseArguments(int argc, char **argv)
+{
+    if (argc == 2 && strcmp(argv[1], "none") == 0)
+        return true;
+    if (argc != 6 || strcmp(argv[1], "accessible") != 0)
+        return false;
+    Accessible = true;
+    CaretInClient.left = atol(argv[2]);
+    CaretInClient.top = atol(argv[3]);
+    CaretInClient.right = CaretInClient.left + atol(argv[4]);
+    CaretInClient.bottom = CaretInClient.top + atol(argv[5]);
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    setvbuf(stdout, NULL, _IONBF, 0);
+    if (!ParseArguments(argc, argv)) {
+        fprintf(stderr, "usage: caret_target accessible X Y W H | caret_target none\n");
+        return 3;
+    }
+    CoInitialize(NULL);
+
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = TargetProc;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.hCursor = LoadCursorA(NULL, IDC_IBEAM);
+    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = TARGET_CLASS;
+    RegisterClassA(&windowClass);
+    TargetWindow = CreateWindowExA(0, TARGET_CLASS, "Caret Target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150,
+                                   400, 250, NULL, NULL, windowClass.hInstance, NULL);
+    if (TargetWindow == NULL) {
+        fprintf(stderr, "caret_target: no window (error %lu)\n", GetLastError());
+        return 1;
+    }
+    printf("window 0x%08lx\n", (unsigned long)(UINT_PTR)TargetWindow);
+
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    CoUninitialize();
+    return 0;
+}
