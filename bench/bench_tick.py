@@ -5,8 +5,8 @@ Runs the installed OruQuelt.exe in a Wine prefix of its own, on an X display
 of its own. Measures 1 and 2 are taken for the cases of CASES: both options
 off, Other Languages on over a window of another language, Caps Lock on;
 then, beside a window of another process in front, one input language for
-the session, and At the Text Cursor over a system caret and over an
-accessible one; measure 3 with both options off:
+the session, At the Text Cursor over a system caret and over an accessible
+one, and both together; measure 3 with both options off:
 
   1. WINEDEBUG=+relay with RelayFromInclude=OruQuelt.exe: every call the
      program itself makes. Per steady tick (a WM_TIMER 10 that installs no
@@ -77,9 +77,14 @@ ACCESSIBLE_CARET = ('accessible', 20, 30, 1, 16)
 # planted library of the end-to-end tests gives under Wine), 'caret' (Notepad
 # in front with text typed: an Edit control's system caret) or 'acc-caret'
 # (the end-to-end tests' caret target in front: no system caret, an
-# accessible one). goal: the most calls a steady tick may make, when
-# tick_calls is not the exact list.
+# accessible one), 'session-caret' (both of the first two: the scope's and
+# the picture's questions about the foreground in one tick). goal: the most
+# calls a steady tick may make, when tick_calls is not the exact list.
 Case = collections.namedtuple('Case', 'label what settings locale tick_calls scene goal')
+SESSION_SCENES = ('session', 'session-caret')
+NOTEPAD_SCENES = ('session', 'caret', 'session-caret')
+TYPED_SCENES = ('caret', 'session-caret')
+PICTURE_SCENES = ('caret', 'acc-caret', 'session-caret')
 CASES = [
     Case('off', 'both options off', '', 'C.UTF-8', TICK_CALLS, None, None),
     Case('other', 'Other Languages on, over a window of another language (Italian, 0x0410)',
@@ -92,6 +97,8 @@ CASES = [
          'C.UTF-8', CARET_TICK_CALLS, 'caret', 10),
     Case('acc-caret', 'At the Text Cursor on, over the accessible caret of the caret target in front',
          'TextCursor=1\r\n', 'C.UTF-8', None, 'acc-caret', 10),
+    Case('session-caret', 'At the Text Cursor on in session scope, over the system caret of Notepad in front',
+         'TextCursor=1\r\n', 'C.UTF-8', None, 'session-caret', 10),
 ]
 ALLOCATORS = ('ntdll.RtlAllocateHeap', 'ntdll.RtlReAllocateHeap',
               'kernel32.HeapAlloc', 'kernel32.HeapReAlloc',
@@ -265,9 +272,9 @@ class Bench:
             return None
         if not self.args.probe:
             return 'no --probe (the end-to-end tests\' probe program)'
-        if case.scene == 'session' and not self.args.scope_library:
+        if case.scene in SESSION_SCENES and not self.args.scope_library:
             return 'no --scope-library (the end-to-end tests\' planted session_scope.dll)'
-        if case.scene in ('caret', 'acc-caret'):
+        if case.scene in PICTURE_SCENES:
             with open(os.path.join(self.args.stage, EXE), 'rb') as f:
                 if CARET_PICTURE_CLASS.encode('ascii') not in f.read():
                     return 'this build has no picture beside the text cursor'
@@ -277,9 +284,9 @@ class Bench:
 
     def begin_scene(self, case):
         """Puts the case's window in front; the processes to end after the case."""
-        if case.scene in ('session', 'caret'):
+        if case.scene in NOTEPAD_SCENES:
             process, focus = self.start_in_front(['notepad.exe'])
-            if case.scene == 'caret':
+            if case.scene in TYPED_SCENES:
                 self.probe('chars', '0x%x' % focus, CARET_TEXT)
             return [process]
         if case.scene == 'acc-caret':
@@ -292,10 +299,10 @@ class Bench:
             self.end_program(process)
 
     def after_start(self, case):
-        """What a case does once the traced program runs: for 'session', loads
+        """What a case does once the traced program runs: in session scope, loads
         the planted library into it and tells it the scope setting changed,
         so that it asks again and hears one language for the session."""
-        if case.scene != 'session':
+        if case.scene not in SESSION_SCENES:
             return
         self.probe('wait', 'main', 20000)
         library = os.path.join(self.prefix, 'drive_c', FOLDER, os.path.basename(self.args.scope_library))
@@ -379,9 +386,9 @@ class Bench:
 
     @staticmethod
     def after_marker(case):
-        """The message after which a case's ticks count: the scope change for 'session'."""
+        """The message after which a case's ticks count: the scope change in session scope."""
         # Wine's trace names WM_SETTINGCHANGE by its older name.
-        return ('WM_WININICHANGE', SPI_SETTHREADLOCALINPUTSETTINGS) if case.scene == 'session' else None
+        return ('WM_WININICHANGE', SPI_SETTHREADLOCALINPUTSETTINGS) if case.scene in SESSION_SCENES else None
 
     def measure_calls(self, case):
         label, what, tick_calls = case.label, case.what, case.tick_calls
