@@ -2,9 +2,11 @@
 """Figures of the poll tick and of the resident program, under Wine.
 
 Runs the installed OruQuelt.exe in a Wine prefix of its own, on an X display
-of its own. Measures 1 and 2 are taken for three cases (CASES): both options
+of its own. Measures 1 and 2 are taken for the cases of CASES: both options
 off, Other Languages on over a window of another language, Caps Lock on;
-measure 3 with both options off:
+then, beside a window of another process in front, one input language for
+the session, At the Text Cursor over a system caret and over an accessible
+one, and both together; measure 3 with both options off:
 
   1. WINEDEBUG=+relay with RelayFromInclude=OruQuelt.exe: every call the
      program itself makes. Per steady tick (a WM_TIMER 10 that installs no
@@ -24,9 +26,11 @@ measure 3 with both options off:
 It prints figures; it checks nothing and always exits 0 once it has measured.
 
   bench_tick.py --stage DIR --idle IDLE.exe [--idle-shell IDLE_SHELL.exe] --work DIR
+                [--probe PROBE.exe] [--scope-library SESSION_SCOPE.dll] [--caret-target EXE]
                 [--seconds N] [--settle N] [--repeat N]
 """
 import argparse
+import collections
 import os
 import re
 import shutil
@@ -35,6 +39,7 @@ import statistics
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 EXE = 'OruQuelt.exe'
@@ -46,17 +51,54 @@ OVERRIDES = 'mscoree,mshtml=;winemenubuilder.exe=d'
 TICK_CALLS = ('GetCursorPos', 'WindowFromPoint', 'IsWindow',
               'GetWindowThreadProcessId', 'GetKeyboardLayout')
 TICK_CALLS_CAPS_LOCK = TICK_CALLS + ('GetKeyState',)
+SESSION_TICK_CALLS = ('GetGUIThreadInfo', 'GetWindowThreadProcessId', 'GetKeyboardLayout')
+CARET_TICK_CALLS = TICK_CALLS + ('GetGUIThreadInfo', 'MapWindowPoints', 'GetWindowThreadProcessId',
+                                 'GetKeyboardLayout')
 INSTALL_CALLS = ('SetSystemCursor', 'LoadImageA', 'CopyIcon', 'CreateIconFromResourceEx')
+# Calls that make, move, show, hide or draw a window: none belongs in a steady tick.
+WINDOW_CALLS = ('CreateWindowExA', 'CreateWindowExW', 'DestroyWindow', 'SetWindowPos', 'MoveWindow',
+                'ShowWindow', 'ShowWindowAsync', 'DeferWindowPos', 'BeginDeferWindowPos', 'EndDeferWindowPos',
+                'UpdateLayeredWindow', 'SetLayeredWindowAttributes', 'SetWindowRgn', 'InvalidateRect',
+                'RedrawWindow', 'UpdateWindow', 'BeginPaint', 'EndPaint', 'GetDC', 'GetWindowDC', 'ReleaseDC',
+                'BitBlt', 'DrawIconEx', 'DrawIcon', 'FillRect')
+SPI_SETTHREADLOCALINPUTSETTINGS = 0x104F
+WM_SETTINGCHANGE = 0x001A
+CARET_TEXT = 'The quick brown fox'
+CARET_PICTURE_CLASS = 'Oru Text Cursor Window Class'
+# The caret target's arguments: a caret 1 x 16 pixels at 20, 30 in its client
+# area that only the accessible caret query tells.
+ACCESSIBLE_CARET = ('accessible', 20, 30, 1, 16)
 
-# (label, what, settings file text, locale, the calls of a steady tick).
-# Wine gives every thread the layout of the process's locale; the settings
-# keys sit above any section header, where Wine's default version (Windows 7,
-# the section with the empty name) reads them.
+# A case of measures 1 and 2. Wine gives every thread the layout of the
+# process's locale; the settings keys sit above any section header, where
+# Wine's default version (Windows 7, the section with the empty name) reads
+# them. The scene is what the program runs beside: None (nothing), 'session'
+# (Notepad in front, and one input language for the session, which only the
+# planted library of the end-to-end tests gives under Wine), 'caret' (Notepad
+# in front with text typed: an Edit control's system caret) or 'acc-caret'
+# (the end-to-end tests' caret target in front: no system caret, an
+# accessible one), 'session-caret' (both of the first two: the scope's and
+# the picture's questions about the foreground in one tick). goal: the most
+# calls a steady tick may make, when tick_calls is not the exact list.
+Case = collections.namedtuple('Case', 'label what settings locale tick_calls scene goal')
+SESSION_SCENES = ('session', 'session-caret')
+NOTEPAD_SCENES = ('session', 'caret', 'session-caret')
+TYPED_SCENES = ('caret', 'session-caret')
+PICTURE_SCENES = ('caret', 'acc-caret', 'session-caret')
 CASES = [
-    ('off', 'both options off', '', 'C.UTF-8', TICK_CALLS),
-    ('other', 'Other Languages on, over a window of another language (Italian, 0x0410)',
-     'OtherLanguages=1\r\n', 'it_IT.UTF-8', TICK_CALLS),
-    ('caps', 'Caps Lock on (the key itself off)', 'CapsLock=1\r\n', 'C.UTF-8', TICK_CALLS_CAPS_LOCK),
+    Case('off', 'both options off', '', 'C.UTF-8', TICK_CALLS, None, None),
+    Case('other', 'Other Languages on, over a window of another language (Italian, 0x0410)',
+         'OtherLanguages=1\r\n', 'it_IT.UTF-8', TICK_CALLS, None, None),
+    Case('caps', 'Caps Lock on (the key itself off)', 'CapsLock=1\r\n', 'C.UTF-8', TICK_CALLS_CAPS_LOCK,
+         None, None),
+    Case('session', 'one input language for the session (the planted library answers the scope query), '
+         'Notepad in front', '', 'C.UTF-8', SESSION_TICK_CALLS, 'session', None),
+    Case('caret', 'At the Text Cursor on, over the system caret of Notepad in front', 'TextCursor=1\r\n',
+         'C.UTF-8', CARET_TICK_CALLS, 'caret', 10),
+    Case('acc-caret', 'At the Text Cursor on, over the accessible caret of the caret target in front',
+         'TextCursor=1\r\n', 'C.UTF-8', None, 'acc-caret', 10),
+    Case('session-caret', 'At the Text Cursor on in session scope, over the system caret of Notepad in front',
+         'TextCursor=1\r\n', 'C.UTF-8', None, 'session-caret', 10),
 ]
 ALLOCATORS = ('ntdll.RtlAllocateHeap', 'ntdll.RtlReAllocateHeap',
               'kernel32.HeapAlloc', 'kernel32.HeapReAlloc',
@@ -129,14 +171,13 @@ class Bench:
     def use_case(self, case):
         """The settings file and the locale of one case; the defaults (indicator
         on, showing flags, both options off) for the first."""
-        _, _, settings, locale, _ = case
         ini = os.path.join(self.prefix, 'drive_c', FOLDER, 'OruQuelt.ini')
         if os.path.exists(ini):
             os.remove(ini)
-        if settings:
+        if case.settings:
             with open(ini, 'wb') as f:
-                f.write(settings.encode('ascii'))
-        self.env['LC_ALL'] = locale
+                f.write(case.settings.encode('ascii'))
+        self.env['LC_ALL'] = case.locale
 
     def stop(self):
         for process in self.children:
@@ -176,6 +217,99 @@ class Bench:
             process.wait()
         time.sleep(1)
 
+    # ---- scenes: what the program runs beside ---------------------------------------
+
+    def probe(self, *args):
+        """One run of the end-to-end tests' probe in the prefix; its output lines.
+        Output into a file: Wine's helpers would hold a pipe open."""
+        with tempfile.TemporaryFile() as out:
+            code = subprocess.run(['wine', self.args.probe] + [str(a) for a in args], env=self.env,
+                                  stdout=out, stderr=subprocess.DEVNULL, timeout=60).returncode
+            out.seek(0)
+            lines = out.read().decode('latin-1').replace('\r', '').splitlines()
+        if code != 0:
+            raise RuntimeError('probe %s exited with %d: %r' % (' '.join(map(str, args)), code, lines))
+        return lines
+
+    def visible_windows(self):
+        found = set()
+        for line in self.probe('windows'):
+            words = line.split()
+            if len(words) > 7 and words[0] == 'window' and words[6:8] == ['visible', '1']:
+                found.add(int(words[1], 16))
+        return found
+
+    def start_in_front(self, command):
+        """Starts a program beside the measured one and puts its new window in
+        front; returns (its process, the foreground thread's focus window)."""
+        before = self.visible_windows()
+        process = subprocess.Popen(['wine'] + command, env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.children.append(process)
+        deadline = time.monotonic() + 30
+        new = set()
+        while not new:
+            if time.monotonic() > deadline:
+                raise RuntimeError('%s opened no window' % ' '.join(command))
+            time.sleep(0.5)
+            new = self.visible_windows() - before
+        window = min(new)
+        # Wine moves the foreground only once the X server has answered.
+        for _ in range(20):
+            try:
+                self.probe('foreground', '0x%x' % window)
+                break
+            except RuntimeError:
+                time.sleep(0.5)
+        for line in self.probe('guithread'):
+            if line.startswith('focus '):
+                return process, int(line.split()[1], 16)
+        raise RuntimeError('no focus window in front')
+
+    def scene_missing(self, case):
+        """Why a case cannot be measured with this build and these arguments, or None."""
+        if case.scene is None:
+            return None
+        if not self.args.probe:
+            return 'no --probe (the end-to-end tests\' probe program)'
+        if case.scene in SESSION_SCENES and not self.args.scope_library:
+            return 'no --scope-library (the end-to-end tests\' planted session_scope.dll)'
+        if case.scene in PICTURE_SCENES:
+            with open(os.path.join(self.args.stage, EXE), 'rb') as f:
+                if CARET_PICTURE_CLASS.encode('ascii') not in f.read():
+                    return 'this build has no picture beside the text cursor'
+        if case.scene == 'acc-caret' and not self.args.caret_target:
+            return 'no --caret-target (the end-to-end tests\' window with an accessible caret)'
+        return None
+
+    def begin_scene(self, case):
+        """Puts the case's window in front; the processes to end after the case."""
+        if case.scene in NOTEPAD_SCENES:
+            process, focus = self.start_in_front(['notepad.exe'])
+            if case.scene in TYPED_SCENES:
+                self.probe('chars', '0x%x' % focus, CARET_TEXT)
+            return [process]
+        if case.scene == 'acc-caret':
+            process, _ = self.start_in_front([self.args.caret_target] + [str(a) for a in ACCESSIBLE_CARET])
+            return [process]
+        return []
+
+    def end_scene(self, processes):
+        for process in processes:
+            self.end_program(process)
+
+    def after_start(self, case):
+        """What a case does once the traced program runs: in session scope, loads
+        the planted library into it and tells it the scope setting changed,
+        so that it asks again and hears one language for the session."""
+        if case.scene not in SESSION_SCENES:
+            return
+        self.probe('wait', 'main', 20000)
+        library = os.path.join(self.prefix, 'drive_c', FOLDER, os.path.basename(self.args.scope_library))
+        shutil.copy(self.args.scope_library, library)
+        self.probe('hook', 'main', 'C:\\%s\\%s' % (FOLDER, os.path.basename(library)), 10000)
+        self.probe('send', 'main', WM_SETTINGCHANGE, SPI_SETTHREADLOCALINPUTSETTINGS, 0)
+
     # ---- 1 and 2: the relay traces ---------------------------------------------
 
     def image_range(self):
@@ -187,18 +321,21 @@ class Bench:
         size = struct.unpack_from('<I', data, optional + 56)[0]
         return base, base + size
 
-    def trace(self, label, seconds):
+    def trace(self, label, seconds, case=None):
         path = os.path.join(self.work, 'trace_%s.txt' % label)
         process = self.run_program(EXE, seconds, debug='+pid,+relay', trace=path)
+        if case is not None:
+            self.after_start(case)
         time.sleep(seconds)
         self.end_program(process)
         return path
 
     @staticmethod
-    def ticks(path):
+    def ticks(path, after=None):
         """Yields (inside, between) line lists of each poll tick of the program's
         main thread: the lines inside its WM_TIMER 10, and those from its end
-        to the start of the next tick."""
+        to the start of the next tick. With AFTER, a (message, wParam) pair,
+        only the ticks after the last such message count."""
         main = None
         inside, between = None, None
         ticks = []
@@ -206,6 +343,10 @@ class Bench:
             for line in f:
                 line = line.rstrip('\n')
                 m = PROC_LINE.match(line)
+                if m and after is not None and m.group(3) == 'Call' and \
+                        (m.group(4), int(m.group(5), 16)) == after:
+                    inside, between, ticks = None, None, []
+                    continue
                 if m and m.group(4) == 'WM_TIMER' and int(m.group(5), 16) == 10:
                     thread = (m.group(1), m.group(2))
                     if main is None:
@@ -243,14 +384,20 @@ class Bench:
     def is_install(calls):
         return any(c.split('.', 1)[1] in INSTALL_CALLS for c in calls)
 
+    @staticmethod
+    def after_marker(case):
+        """The message after which a case's ticks count: the scope change in session scope."""
+        # Wine's trace names WM_SETTINGCHANGE by its older name.
+        return ('WM_WININICHANGE', SPI_SETTHREADLOCALINPUTSETTINGS) if case.scene in SESSION_SCENES else None
+
     def measure_calls(self, case):
-        label, what, _, _, tick_calls = case
+        label, what, tick_calls = case.label, case.what, case.tick_calls
         self.reg_delete('RelayInclude')
         self.reg_delete('RelayFromExclude')
         self.reg_set('RelayFromInclude', EXE)
-        path = self.trace('%s_calls' % label, self.args.seconds)
+        path = self.trace('%s_calls' % label, self.args.seconds, case)
         image = self.image_range()
-        ticks = self.ticks(path)
+        ticks = self.ticks(path, self.after_marker(case))
         per_tick = [self.calls(inside, image) for inside, _ in ticks]
         steady = [c for c in per_tick[1:] if not self.is_install(c)]
         log('')
@@ -266,12 +413,22 @@ class Bench:
             shapes = {}
             for c in steady:
                 shapes[tuple(c)] = shapes.get(tuple(c), 0) + 1
-            log('   calls per steady tick: min %d, median %g, max %d (goal: exactly %d)'
-                % (min(counts), statistics.median(counts), max(counts), len(tick_calls)))
+            if case.goal is not None:
+                goal = 'at most %d' % case.goal
+            elif tick_calls is not None:
+                goal = 'exactly %d' % len(tick_calls)
+            else:
+                goal = 'none set'
+            log('   calls per steady tick: min %d, median %g, max %d (goal: %s)'
+                % (min(counts), statistics.median(counts), max(counts), goal))
             for shape, n in sorted(shapes.items(), key=lambda kv: -kv[1]):
                 log('     %3d ticks: %s' % (n, ' '.join(c.split('.', 1)[1] for c in shape)))
             own_allocs = sum(1 for c in steady for f in c if f.split('.', 1)[1] in ALLOCATOR_NAMES)
             log('   allocator calls made by the program in steady ticks: %d' % own_allocs)
+            if case.scene is not None:
+                window_calls = [f for c in steady for f in c if f.split('.', 1)[1] in WINDOW_CALLS]
+                log('   calls that make, move, show, hide or draw a window in steady ticks: %d%s (goal: none)'
+                    % (len(window_calls), (' (%s)' % ' '.join(sorted(set(window_calls)))) if window_calls else ''))
             loop = [self.calls(between, image) for _, between in ticks[1:]]
             loop_counts = [len(c) for c in loop if c]
             if loop_counts:
@@ -281,14 +438,15 @@ class Bench:
         return steady
 
     def measure_allocations(self, case):
-        label, what, _, _, tick_calls = case
+        label, what = case.label, case.what
+        tick_calls = case.tick_calls or CARET_TICK_CALLS
         self.reg_set('RelayInclude', ';'.join(ALLOCATORS + tuple('user32.' + c for c in tick_calls)
                                               + ('user32.SetSystemCursor', 'user32.CopyIcon',
                                                  'user32.LoadImageA', 'user32.CreateIconFromResourceEx')))
         self.reg_delete('RelayFromInclude')
         self.reg_set('RelayFromExclude', '')
-        path = self.trace('%s_allocations' % label, self.args.seconds)
-        ticks = self.ticks(path)
+        path = self.trace('%s_allocations' % label, self.args.seconds, case)
+        ticks = self.ticks(path, self.after_marker(case))
         steady = [(inside, between) for inside, between in ticks[1:]
                   if not self.is_install(self.calls(inside))]
 
@@ -433,6 +591,9 @@ def main():
     parser.add_argument('--idle', required=True, help='bench_idle_window.exe')
     parser.add_argument('--idle-shell', help='bench_idle_window_shell.exe (optional)')
     parser.add_argument('--work', required=True, help='folder for the prefix and the traces')
+    parser.add_argument('--probe', help="the end-to-end tests' oru_probe.exe (for the cases beside another window)")
+    parser.add_argument('--scope-library', help="the end-to-end tests' planted session_scope.dll ([session])")
+    parser.add_argument('--caret-target', help="the end-to-end tests' window with an accessible caret ([acc-caret])")
     parser.add_argument('--seconds', type=float, default=6, help='length of each traced run')
     parser.add_argument('--settle', type=float, default=8, help='seconds before memory is read')
     parser.add_argument('--repeat', type=int, default=3, help='memory runs per program')
@@ -448,9 +609,18 @@ def main():
                bench.env['DISPLAY']))
         bench.measure_size()
         for case in CASES:
+            missing = bench.scene_missing(case)
+            if missing:
+                log('')
+                log('1, 2 [%s] %s: not measured: %s' % (case.label, case.what, missing))
+                continue
             bench.use_case(case)
-            bench.measure_calls(case)
-            bench.measure_allocations(case)
+            scene = bench.begin_scene(case)
+            try:
+                bench.measure_calls(case)
+                bench.measure_allocations(case)
+            finally:
+                bench.end_scene(scene)
         bench.use_case(CASES[0])
         bench.measure_memory()
         log('')

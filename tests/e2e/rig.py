@@ -170,7 +170,9 @@ rig.test_program(name): unix path of a test program the test build made beside t
   the accessible caret query tells)
 rig.test_library(name): unix path of a library the test build made in planted/ beside the probe
   ('comctl32.dll': tests/e2e/planted/comctl32.c, which leaves comctl32-loaded.txt
-  beside itself when a process loads it)
+  beside itself when a process loads it; 'session_scope.dll': tests/e2e/planted/session_scope.c,
+  which makes OruQuelt.exe's process answer the input scope query with one language for the
+  session once the probe's hook command has loaded it there)
 rig.require_locale(name): RigError unless `locale -a` has it (every Wine start checks)
 rig.resource_text(name): a quoted #define of res/resource.h ('ORU_SITE_HOST')
 rig.run_command(install): the Run value that names this install's program: its path,

@@ -58,8 +58,12 @@
 //   acccaret TARGET               the window's accessible caret (AccessibleObjectFromWindow with
 //                                 OBJID_CARET, accLocation): location L T R B on the screen
 //                                 (exit 1: error 0x... of the call that failed)
+//   hook TARGET DLL MS            installs the DLL's GetMessageHook as a WH_GETMESSAGE hook for the
+//                                 window's thread, posts the window WM_NULL until its process has
+//                                 loaded the DLL, then unhooks: hooked "PATH" (exit 2: timeout)
 #include <windows.h>
 #include <oleacc.h>
+#include <tlhelp32.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -201,6 +205,21 @@ static BOOL CALLBACK CountOfClass(HWND window, LPARAM param)
     if (strcmp(className, request->className) == 0)
         request->count++;
     return TRUE;
+}
+
+// Whether the process has a module loaded from that path (the tool help snapshot).
+static bool ProcessHasModule(DWORD pid, const char *path)
+{
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof(module);
+    bool found = false;
+    for (BOOL more = Module32First(snapshot, &module); more && !found; more = Module32Next(snapshot, &module))
+        found = lstrcmpiA(module.szExePath, path) == 0;
+    CloseHandle(snapshot);
+    return found;
 }
 
 static BOOL CALLBACK PrintControl(HWND control, LPARAM param)
@@ -590,6 +609,40 @@ static int RunCommand(int argc, char **argv)
             return FAILED;
         }
         return PrintAccessibleCaret(window);
+    }
+    // A library of the tests' own into the window's process.
+    if (strcmp(command, "hook") == 0 && argc == 4 && ParseNumber(argv[3], &a)) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        HMODULE library = LoadLibraryA(argv[2]);
+        HOOKPROC procedure = library ? (HOOKPROC)(void *)GetProcAddress(library, "GetMessageHook") : NULL;
+        DWORD pid = 0;
+        DWORD tid = GetWindowThreadProcessId(window, &pid);
+        HHOOK hook = procedure ? SetWindowsHookExA(WH_GETMESSAGE, procedure, library, tid) : NULL;
+        if (hook == NULL) {
+            printf("hooked none error %lu\n", GetLastError());
+            return FAILED;
+        }
+        char path[MAX_PATH + 1] = "";
+        GetModuleFileNameA(library, path, MAX_PATH);
+        DWORD start = GetTickCount();
+        bool loaded = false;
+        while (!(loaded = ProcessHasModule(pid, path)) && (long long)(GetTickCount() - start) < a) {
+            PostMessageA(window, WM_NULL, 0, 0);
+            Sleep(100);
+        }
+        UnhookWindowsHookEx(hook);
+        if (!loaded) {
+            printf("timeout\n");
+            return TIMED_OUT;
+        }
+        printf("hooked ");
+        PrintQuoted(path);
+        printf("\n");
+        return OK;
     }
     fprintf(stderr, "oru_probe: unknown command or wrong arguments: %s (%d words)\n", command, argc);
     return USAGE;
