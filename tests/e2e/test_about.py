@@ -8,7 +8,6 @@ import re
 import time
 
 import rig
-from rig import resource_text
 
 VK_RETURN, VK_ESCAPE = 0x0D, 0x1B
 IDCANCEL = 2
@@ -51,9 +50,9 @@ class AboutDialog(rig.TestCase):
         self.assertEqual('#32770', rig.unquote(info.value('class')))
         pid = int(info.value('pid'))
         texts = self.controls(wine, dialog)
-        site, forum = resource_text('ORU_SITE_HOST'), resource_text('ORU_FORUM_HOST')
+        site, forum = rig.resource_text('ORU_SITE_HOST'), rig.resource_text('ORU_FORUM_HOST')
         self.assertEqual('Oru Quelt 1.76', texts[1003])
-        self.assertEqual('Release Date: ' + resource_text('ORU_RELEASE_DATE'), texts[1006])
+        self.assertEqual('Release Date: ' + rig.resource_text('ORU_RELEASE_DATE'), texts[1006])
         self.assertEqual((site, forum, 'Click Me!!!'), (texts[1004], texts[1005], texts[1007]))
 
         # The common controls are loaded in the running program: the dialog has its tooltip.
@@ -117,8 +116,8 @@ class AboutDialog(rig.TestCase):
 
         dialog = self.open_about(wine, program, 'Renamed About')
         texts = self.controls(wine, dialog)
-        self.assertEqual('Built: ' + resource_text('ORU_RELEASE_DATE'), texts[1006])
-        self.assertEqual(('example.org/oru', resource_text('ORU_FORUM_HOST'), 'Go!'),
+        self.assertEqual('Built: ' + rig.resource_text('ORU_RELEASE_DATE'), texts[1006])
+        self.assertEqual(('example.org/oru', rig.resource_text('ORU_FORUM_HOST'), 'Go!'),
                          (texts[1004], texts[1005], texts[1007]))
 
         link = wine.rect(dialog + '@1004')

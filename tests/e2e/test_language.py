@@ -15,7 +15,6 @@ import re
 import time
 
 import rig
-from rig import resource_text
 from wine_trace import ansi_text, drawn_popups
 
 LOCALE = 'ru_RU.UTF-8'
@@ -124,7 +123,7 @@ class LanguageMenu(rig.TestCase):
         # The tip speaks Russian when it is next rebuilt; Enable also saves the choice.
         self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_ENABLE))
         tip = rig.wait_until(lambda: self.tips(program)[-1:], timeout=10)
-        self.assertEqual('Oru Quelt - %s\n%s' % (strings['3'], resource_text('ORU_SITE_HOST')), tip[0])
+        self.assertEqual('Oru Quelt - %s\n%s' % (strings['3'], rig.resource_text('ORU_SITE_HOST')), tip[0])
         self.assertEqual('C:\\OruQuelt\\russian.lng', dict(app.ini_sections()['WindowsXP'])['LangFile'])
 
         # "English" (taken by the language menu: the command's result is 1) empties it at exit.

@@ -107,7 +107,7 @@ class PollDispatch(rig.TestCase):
         self.assertEqual(program.relay('user32.SetSystemCursor'), [], 'the balloon timer does not poll')
         self.assertEqual(program.send(rig.WM_TIMER, 99, 0), 0)
         self.assertEqual([c.number(1) for c in program.relay('user32.SetSystemCursor')], [OCR_IBEAM])
-        self.assertEqual([c.number(1) for c in cursor_loads(program)], [103])
+        self.assertEqual(loaded_resources(program), [103])
         self.assertEqual(program.send(rig.WM_TIMER, rig.TIMER_POLL, 0), 0)
         self.assertEqual(len(program.relay('user32.SetSystemCursor')), 1, 'same window, same layout: no change')
         self.assertEqual(len(poll_ticks(program)), 1, 'only the tick sent here')
