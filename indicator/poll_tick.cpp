@@ -89,10 +89,12 @@ void PollTick()
         ShowWindowUnderPointer();
     }
 
-    if (!GetSettings()->TextCursor || Sys.GetGUIThreadInfo == NULL) {
+    if (!GetSettings()->TextCursor) {
         HideCaretPicture();
         return;
     }
+    // Without GetGUIThreadInfo (Windows 95, NT 4.0 before SP3) there is no
+    // answer, and the picture stays hidden.
     if (!asked)
         foreground = ReadForeground(&info);
     CaretTick(foreground);

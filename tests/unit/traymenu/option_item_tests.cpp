@@ -130,7 +130,7 @@ protected:
         return options;
     }
 
-private:
+    // The table's entry as the program found it at start.
     BOOL (WINAPI *savedGuiInfo_)(DWORD, PGUITHREADINFO);
 };
 
@@ -164,7 +164,7 @@ TEST_F(TextCursorItemTest, CheckedWhileOnAndGreyedWithoutTheCaretQuery)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "GetGUIThreadInfo " << c.available << ", option " << c.on);
-        Sys.GetGUIThreadInfo = c.available ? (BOOL (WINAPI *)(DWORD, PGUITHREADINFO))GetProcAddress(GetModuleHandleA("user32.dll"), "GetGUIThreadInfo") : NULL;
+        Sys.GetGUIThreadInfo = c.available ? savedGuiInfo_ : NULL;
         HMENU menu = LoadMenuA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDR_TRAY_MENU));
         GetSettings()->Flags = FLAG_ENABLED;
         GetSettings()->TextCursor = c.on;
