@@ -1,6 +1,6 @@
 #include "app/crash_filter.h"
 
-#include "indicator/system_cursor.h"
+#include "pointer/system_cursor.h"
 
 static LPTOP_LEVEL_EXCEPTION_FILTER PreviousFilter;
 

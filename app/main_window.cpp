@@ -3,10 +3,10 @@
 #include <string.h>
 
 #include "app/crash_filter.h"
-#include "indicator/caret_tick.h"
-#include "indicator/input_scope.h"
+#include "caret/caret_tick.h"
+#include "pointer/input_scope.h"
 #include "indicator/poll_tick.h"
-#include "indicator/system_cursor.h"
+#include "pointer/system_cursor.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/text_lookup.h"

@@ -1,4 +1,5 @@
-// One poll of the window under the pointer.
+// One poll tick: the cursor on the pointer, then the picture beside the text
+// cursor, both driven by TIMER_POLL.
 #ifndef ORU_POLL_TICK_H
 #define ORU_POLL_TICK_H
 

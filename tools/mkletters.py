@@ -16,7 +16,7 @@ after the other as bits (the leftmost pixel in the highest bit used) and each
 letter's width and first row, the mark as two masks per row of its bounding
 box (black, white; the leftmost pixel in bit 0), and the table
 TagPictureSizes of all sizes, smallest first; the types are those of
-indicator/tag_pictures.h.
+pictures/tag_pictures.h.
 """
 import argparse
 import glob

@@ -1,21 +1,29 @@
 #!/usr/bin/env python3
 """The program's folders are floors: a folder includes only from itself and
-from the floors below it. Reads every #include "folder/..." of the program's
-sources and fails on one that reaches up or sideways."""
+from the floors below it. Folders on one floor stand beside each other and
+include nothing of each other. Reads every #include "folder/..." of the
+program's sources and fails on one that reaches up or sideways."""
 import pathlib
 import re
 import sys
 
-# Bottom first. res/ holds only the resource script and its header.
-FLOORS = ["res", "platform", "settings", "text", "indicator", "tray", "dialogs", "app"]
+# Bottom first; a tuple is one floor of folders side by side. res/ holds only
+# the resource script and its header. pictures/ is what both the pointer's
+# cursor and the caret's picture show; indicator/ is the tick over both.
+FLOORS = ["res", "platform", "settings", "text", "pictures", ("pointer", "caret"), "indicator",
+          "tray", "dialogs", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/[^"]+"', re.MULTILINE)
+
+
+def folders_of(floor):
+    return floor if isinstance(floor, tuple) else (floor,)
 
 
 def main(root):
     root = pathlib.Path(root)
-    rank = {name: i for i, name in enumerate(FLOORS)}
+    rank = {name: i for i, floor in enumerate(FLOORS) for name in folders_of(floor)}
     faults = []
-    for folder in FLOORS:
+    for folder in rank:
         for source in sorted((root / folder).glob("*")):
             if source.suffix not in (".cpp", ".h", ".rc"):
                 continue
@@ -25,11 +33,15 @@ def main(root):
                 elif rank[target] > rank[folder]:
                     faults.append(f"{source.relative_to(root)}: includes from {target}/, "
                                   f"a floor above {folder}/")
-    missing = [f for f in FLOORS if not (root / f).is_dir()]
+                elif rank[target] == rank[folder] and target != folder:
+                    faults.append(f"{source.relative_to(root)}: includes from {target}/, "
+                                  f"which stands beside {folder}/")
+    missing = [f for f in rank if not (root / f).is_dir()]
     faults += [f"floor {f}/ is missing" for f in missing]
     for fault in faults:
         print(fault)
-    print(f"{len(faults)} faults in the floors {' < '.join(FLOORS)}")
+    names = [" | ".join(folders_of(floor)) for floor in FLOORS]
+    print(f"{len(faults)} faults in the floors {' < '.join(names)}")
     return 1 if faults else 0
 
 

@@ -15,9 +15,9 @@
 #include <string.h>
 
 #include "platform/program_handles.h"
-#include "indicator/caps_mark.h"
-#include "indicator/layout_class.h"
-#include "indicator/made_tags.h"
+#include "pictures/caps_mark.h"
+#include "pictures/layout_class.h"
+#include "pictures/made_tags.h"
 #include "platform/display_sizes.h"
 
 // Languages outside the sixteen classes, by their language identifier.

@@ -5,10 +5,10 @@
 
 #include <oleacc.h>
 
-#include "indicator/accessible_caret.h"
-#include "indicator/caret_tick.h"
-#include "indicator/caret_window.h"
-#include "indicator/cursor_choice.h"
+#include "caret/accessible_caret.h"
+#include "caret/caret_tick.h"
+#include "caret/caret_window.h"
+#include "pictures/cursor_choice.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "caret_fakes.h"
 
 #include "platform/program_handles.h"
-#include "indicator/caret_tick.h"
+#include "caret/caret_tick.h"
 #include "settings/settings.h"
 
 CaretWorld Caret;

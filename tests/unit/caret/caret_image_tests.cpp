@@ -12,10 +12,10 @@
 #include "whole_file.h"
 #include "indicator/fake_system.h"
 #include "platform/program_handles.h"
-#include "indicator/caps_mark.h"
-#include "indicator/caret_image.h"
-#include "indicator/caret_place.h"
-#include "indicator/made_tags.h"
+#include "pictures/caps_mark.h"
+#include "caret/caret_image.h"
+#include "caret/caret_place.h"
+#include "pictures/made_tags.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "indicator/caret_place.h"
+#include "caret/caret_place.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // the foreground window where they were.
 #include "caret_fakes.h"
 
-#include "indicator/caret_image.h"
-#include "indicator/caret_tick.h"
-#include "indicator/caret_window.h"
-#include "indicator/cursor_choice.h"
+#include "caret/caret_image.h"
+#include "caret/caret_tick.h"
+#include "caret/caret_window.h"
+#include "pictures/cursor_choice.h"
 
 namespace {
 

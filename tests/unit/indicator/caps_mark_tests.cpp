@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "indicator/caps_mark.h"
-#include "indicator/cursor_set.h"
-#include "indicator/layout_class.h"
-#include "indicator/made_tags.h"
-#include "indicator/tag_pictures.h"
+#include "pictures/caps_mark.h"
+#include "pictures/cursor_set.h"
+#include "pictures/layout_class.h"
+#include "pictures/made_tags.h"
+#include "pictures/tag_pictures.h"
 
 namespace {
 

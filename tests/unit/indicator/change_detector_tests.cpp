@@ -1,7 +1,7 @@
 // The last (thread, class) pair and whether a new one differs.
 #include <gtest/gtest.h>
 
-#include "indicator/change_detector.h"
+#include "pointer/change_detector.h"
 
 namespace {
 

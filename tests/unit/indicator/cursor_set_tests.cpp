@@ -8,8 +8,8 @@
 #include <set>
 
 #include "app/main_window.h"
-#include "indicator/cursor_set.h"
-#include "indicator/layout_class.h"
+#include "pictures/cursor_set.h"
+#include "pictures/layout_class.h"
 
 namespace {
 

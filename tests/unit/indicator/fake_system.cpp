@@ -3,8 +3,8 @@
 #include <string.h>
 
 #include "app/main_window.h"
-#include "indicator/change_detector.h"
-#include "indicator/input_scope.h"
+#include "pointer/change_detector.h"
+#include "pointer/input_scope.h"
 #include "settings/settings.h"
 
 FakeWorld World;

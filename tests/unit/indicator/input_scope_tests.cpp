@@ -4,9 +4,9 @@
 #include "fake_system.h"
 
 #include "app/main_window.h"
-#include "indicator/change_detector.h"
-#include "indicator/cursor_set.h"
-#include "indicator/input_scope.h"
+#include "pointer/change_detector.h"
+#include "pictures/cursor_set.h"
+#include "pointer/input_scope.h"
 #include "indicator/poll_tick.h"
 #include "settings/settings.h"
 

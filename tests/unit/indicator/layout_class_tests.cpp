@@ -1,7 +1,7 @@
 // Language identifiers -> layout classes, and each class's two cursors.
 #include <gtest/gtest.h>
 
-#include "indicator/layout_class.h"
+#include "pictures/layout_class.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "indicator/cursor_image.h"
-#include "indicator/layout_class.h"
-#include "indicator/made_tags.h"
-#include "indicator/tag_pictures.h"
+#include "pictures/cursor_image.h"
+#include "pictures/layout_class.h"
+#include "pictures/made_tags.h"
+#include "pictures/tag_pictures.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // sixteen, and the Caps Lock mark.
 #include "fake_system.h"
 
-#include "indicator/caps_mark.h"
-#include "indicator/change_detector.h"
-#include "indicator/cursor_set.h"
-#include "indicator/made_tags.h"
+#include "pictures/caps_mark.h"
+#include "pointer/change_detector.h"
+#include "pictures/cursor_set.h"
+#include "pictures/made_tags.h"
 #include "indicator/poll_tick.h"
 
 namespace {

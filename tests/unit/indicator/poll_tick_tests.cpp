@@ -2,8 +2,8 @@
 // tick does to the system cursor.
 #include "fake_system.h"
 
-#include "indicator/change_detector.h"
-#include "indicator/cursor_set.h"
+#include "pointer/change_detector.h"
+#include "pictures/cursor_set.h"
 #include "indicator/poll_tick.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Installing a cursor as the system I-beam and putting the user's cursors back.
 #include "fake_system.h"
 
-#include "indicator/cursor_set.h"
-#include "indicator/system_cursor.h"
+#include "pictures/cursor_set.h"
+#include "pointer/system_cursor.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "indicator/cursor_set.h"
-#include "indicator/layout_class.h"
+#include "pictures/cursor_set.h"
+#include "pictures/layout_class.h"
 #include "platform/display_sizes.h"
 #include "platform/program_handles.h"
 #include "res/resource.h"

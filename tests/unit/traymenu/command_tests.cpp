@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "indicator/change_detector.h"
+#include "pointer/change_detector.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "tray/hotkey.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "indicator/change_detector.h"
+#include "pointer/change_detector.h"
 #include "platform/system_calls.h"
 #include "res/resource.h"
 #include "settings/settings.h"

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "app/main_window.h"
-#include "indicator/change_detector.h"
+#include "pointer/change_detector.h"
 #include "text/text_lookup.h"
 #include "tray/autostart.h"
 #include "app/commands.h"

@@ -1,7 +1,7 @@
-#include "indicator/caret_finder.h"
+#include "caret/caret_finder.h"
 
 #include "platform/system_calls.h"
-#include "indicator/accessible_caret.h"
+#include "caret/accessible_caret.h"
 
 // The system caret costs one call a tick; the accessible one is asked only
 // where no system caret is, and costs a round trip to the focus window.

@@ -1,6 +1,6 @@
-#include "indicator/caret_image.h"
+#include "caret/caret_image.h"
 
-#include "indicator/caret_place.h"
+#include "caret/caret_place.h"
 
 // A top-down 32-bit DIB section selected into a memory DC: DrawIconEx draws
 // into it, the window paints from it and the region is read from its bits.

@@ -1,4 +1,4 @@
-#include "indicator/cursor_image.h"
+#include "pictures/cursor_image.h"
 
 #include <string.h>
 

@@ -1,10 +1,10 @@
-#include "indicator/cursor_choice.h"
+#include "pictures/cursor_choice.h"
 
 #include "platform/system_calls.h"
-#include "indicator/caps_mark.h"
-#include "indicator/cursor_set.h"
-#include "indicator/layout_class.h"
-#include "indicator/made_tags.h"
+#include "pictures/caps_mark.h"
+#include "pictures/cursor_set.h"
+#include "pictures/layout_class.h"
+#include "pictures/made_tags.h"
 #include "settings/settings.h"
 
 // The key as read in this tick: asked at most once between two BeginTickKeys.

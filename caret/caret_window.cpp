@@ -1,8 +1,8 @@
-#include "indicator/caret_window.h"
+#include "caret/caret_window.h"
 
 #include "platform/program_handles.h"
 #include "platform/windows_version.h"
-#include "indicator/caret_image.h"
+#include "caret/caret_image.h"
 
 #ifndef LWA_COLORKEY
 #define LWA_COLORKEY 0x00000001

@@ -1,13 +1,13 @@
-#include "indicator/caret_tick.h"
+#include "caret/caret_tick.h"
 
 #include "platform/display_sizes.h"
 #include "platform/system_calls.h"
-#include "indicator/caret_finder.h"
-#include "indicator/caret_image.h"
-#include "indicator/caret_place.h"
-#include "indicator/caret_window.h"
-#include "indicator/cursor_choice.h"
-#include "indicator/layout_class.h"
+#include "caret/caret_finder.h"
+#include "caret/caret_image.h"
+#include "caret/caret_place.h"
+#include "caret/caret_window.h"
+#include "pictures/cursor_choice.h"
+#include "pictures/layout_class.h"
 
 #define UNSHOWN_THREAD_FLAGS (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE)
 

@@ -1,9 +1,9 @@
-#include "indicator/caps_mark.h"
+#include "pictures/caps_mark.h"
 
 #include "platform/display_sizes.h"
 
-#include "indicator/layout_class.h"
-#include "indicator/tag_pictures.h"
+#include "pictures/layout_class.h"
+#include "pictures/tag_pictures.h"
 
 #define CAPS_SET_SIZE (2 * LAYOUT_CLASS_COUNT)
 

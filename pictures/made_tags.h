@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "indicator/cursor_image.h"
-#include "indicator/layout_class.h"
+#include "pictures/cursor_image.h"
+#include "pictures/layout_class.h"
 
 #define MADE_TAG_TABLE_SIZE  32
 #define MADE_TAG_CLASS_FIRST LAYOUT_CLASS_COUNT

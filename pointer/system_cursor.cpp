@@ -1,4 +1,4 @@
-#include "indicator/system_cursor.h"
+#include "pointer/system_cursor.h"
 
 #include "platform/system_calls.h"
 #include "platform/windows_version.h"

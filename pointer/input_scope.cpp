@@ -1,4 +1,4 @@
-#include "indicator/input_scope.h"
+#include "pointer/input_scope.h"
 
 #include "platform/system_calls.h"
 

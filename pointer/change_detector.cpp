@@ -1,4 +1,4 @@
-#include "indicator/change_detector.h"
+#include "pointer/change_detector.h"
 
 ChangeDetectorPair ChangeDetector;
 

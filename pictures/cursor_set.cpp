@@ -1,9 +1,9 @@
-#include "indicator/cursor_set.h"
+#include "pictures/cursor_set.h"
 
 #include "platform/display_sizes.h"
 #include "platform/program_handles.h"
 #include "platform/system_calls.h"
-#include "indicator/layout_class.h"
+#include "pictures/layout_class.h"
 
 #define CURSOR_SET_SIZE (2 * LAYOUT_CLASS_COUNT)
 

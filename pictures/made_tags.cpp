@@ -1,4 +1,4 @@
-#include "indicator/made_tags.h"
+#include "pictures/made_tags.h"
 
 #include <string.h>
 
@@ -6,8 +6,8 @@
 #include "platform/system_calls.h"
 #include "res/resource.h"
 #include "text/ascii_case.h"
-#include "indicator/caps_mark.h"
-#include "indicator/tag_pictures.h"
+#include "pictures/caps_mark.h"
+#include "pictures/tag_pictures.h"
 
 #ifndef LOCALE_SISO639LANGNAME
 #define LOCALE_SISO639LANGNAME 0x59

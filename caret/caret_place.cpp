@@ -1,6 +1,6 @@
-#include "indicator/caret_place.h"
+#include "caret/caret_place.h"
 
-#include "indicator/tag_pictures.h"
+#include "pictures/tag_pictures.h"
 
 // The box of the tag or flag is the one the made tags are cleared in, which
 // is where every built-in tag and flag lies too; the mark lies above it,

@@ -1,4 +1,4 @@
-#include "indicator/tag_pictures.h"
+#include "pictures/tag_pictures.h"
 
 // Generated from res/pictures by tools/mkletters.py.
 #include "tag_letters.h"

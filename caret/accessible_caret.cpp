@@ -1,4 +1,4 @@
-#include "indicator/accessible_caret.h"
+#include "caret/accessible_caret.h"
 
 #include <string.h>
 

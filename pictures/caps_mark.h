@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "indicator/cursor_image.h"
+#include "pictures/cursor_image.h"
 
 // Draws the mark of the image's size into it; false (and the image
 // untouched) when there is no mark of that size.

@@ -1,4 +1,4 @@
-#include "indicator/layout_class.h"
+#include "pictures/layout_class.h"
 
 #include "res/resource.h"
 
