@@ -1,8 +1,11 @@
 """The indicator's work as the relay trace of the running program shows it:
-the poll timer's ticks, the cursor resources it loads and the restores of the
-system cursors. The program must be started with these functions traced
-(relay=...): user32.LoadImageA for loads, user32.SystemParametersInfoA for
-restores; the ticks are the traced calls of its window procedure."""
+the poll timer's ticks, the cursor resources it loads, the restores of the
+system cursors and what the main window handles while a tick still runs. The
+program must be started with these functions traced (relay=...):
+user32.LoadImageA for loads, user32.SystemParametersInfoA for restores; the
+ticks are the traced calls of its window procedure."""
+import re
+
 import rig
 
 OCR_IBEAM = 0x7F01
@@ -82,3 +85,33 @@ def calls_per_tick(program, wanted):
         elif current is not None and wanted(event):
             current += 1
     return counts
+
+
+_FRAME = re.compile(r'^\s*(?:(?P<time>\d+\.\d+):)?(?:[0-9a-f]{4}:)?(?P<tid>[0-9a-f]{4}):(?P<kind>Call|Ret ) '
+                    r'window proc [0-9a-fA-F]+ \(hwnd=(?P<hwnd>[0-9a-fA-F]+),msg=(?P<msg>[^,]+),'
+                    r'wp=(?P<wp>[0-9a-fA-F]+),')
+
+
+def inside_ticks(program, message):
+    """The calls of the main window's procedure for MESSAGE (its name as the
+    trace writes it: 'WM_COMMAND') that began while a poll tick was still
+    running on the same thread, between the tick's Call and Ret lines: a list
+    of (the tick's time, the message's time, its wparam)."""
+    frames, found = {}, []
+    for line in program.trace_text().splitlines():
+        match = _FRAME.match(line)
+        if not match or int(match.group('hwnd'), 16) != program.hwnd:
+            continue
+        stack = frames.setdefault(match.group('tid'), [])
+        time = float(match.group('time')) if match.group('time') else None
+        if match.group('kind') == 'Ret ':
+            if stack:
+                stack.pop()
+            continue
+        wparam = int(match.group('wp'), 16)
+        if match.group('msg') == message:
+            ticks = [started for is_tick, started in stack if is_tick]
+            if ticks:
+                found.append((ticks[0], time, wparam))
+        stack.append((match.group('msg') == 'WM_TIMER' and wparam == rig.TIMER_POLL, time))
+    return found

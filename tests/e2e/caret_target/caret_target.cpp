@@ -1,18 +1,34 @@
 // caret_target: a window that types like a browser, for the end-to-end tests.
 //
-//   caret_target accessible X Y W H   a caret of W x H pixels at the client
+//   caret_target [--slow MS] accessible X Y W H
+//                                     a caret of W x H pixels at the client
 //                                     point X, Y that only the accessible
 //                                     caret query tells: the window answers
 //                                     WM_GETOBJECT for OBJID_CARET with an
 //                                     IAccessible of its own whose accLocation
-//                                     gives that rectangle on the screen
+//                                     gives that rectangle on the screen;
+//                                     with --slow, each accLocation takes MS
+//                                     milliseconds (the window's thread does
+//                                     nothing else meanwhile, as a busy
+//                                     browser tab)
 //   caret_target none                 no caret at all: no system caret, and
 //                                     WM_GETOBJECT left to DefWindowProc
 //
 // Neither mode creates a system caret. Each WM_CHAR moves the caret 8 pixels
-// to the right, as typing would. Printed on stdout (unbuffered):
+// to the right, as typing would. Messages of its own, posted by a test:
+//   WM_APP + 1 (dx, dy)          the window moves its caret by dx, dy pixels
+//                                itself, with no input (a chat field cleared)
+//   WM_APP + 2                   the process ends at once (TerminateProcess),
+//                                as in a crash, between two questions
+//   WM_APP + 3                   the next accLocation ends the process inside
+//                                the call, after its slow wait, unanswered
+// Printed on stdout (unbuffered); T is GetTickCount at that moment:
 //   window 0x...                 once the window shows
+//   query OBJID_CARET tick T     each WM_GETOBJECT for OBJID_CARET (each
+//                                AccessibleObjectFromWindow made for it)
+//   asked tick T                 each time an accLocation call comes in
 //   located L T R B              each time accLocation answers (screen)
+//   moved L T R B tick T         each time the caret moves (screen)
 // The window is a captioned top-level window at 200, 150 on the screen, of
 // class "Oru Caret Target Class", titled "Caret Target".
 #include <windows.h>
@@ -24,10 +40,15 @@
 
 #define TARGET_CLASS "Oru Caret Target Class"
 #define CARET_STEP 8
+#define WM_MOVE_CARET (WM_APP + 1)
+#define WM_END_NOW (WM_APP + 2)
+#define WM_END_IN_CALL (WM_APP + 3)
 
 static HWND TargetWindow;
 static bool Accessible;
 static RECT CaretInClient;  // the caret in the window's client coordinates
+static DWORD AnswerDelay;   // milliseconds each accLocation takes
+static bool EndInCall;      // the next accLocation ends the process
 
 // The caret on the screen, as accLocation gives it.
 static RECT CaretOnScreen()
@@ -40,6 +61,18 @@ static RECT CaretOnScreen()
     caret.top += origin.y;
     caret.bottom += origin.y;
     return caret;
+}
+
+static void EndProcessNow()
+{
+    TerminateProcess(GetCurrentProcess(), 9);
+}
+
+static void MoveCaret(int dx, int dy)
+{
+    OffsetRect(&CaretInClient, dx, dy);
+    RECT caret = CaretOnScreen();
+    printf("moved %ld %ld %ld %ld tick %lu\n", caret.left, caret.top, caret.right, caret.bottom, GetTickCount());
 }
 
 // The caret object: only its place and role mean anything.
@@ -156,6 +189,11 @@ public:
     STDMETHODIMP accSelect(long, VARIANT) { return E_NOTIMPL; }
     STDMETHODIMP accLocation(long *left, long *top, long *width, long *height, VARIANT child)
     {
+        printf("asked tick %lu\n", GetTickCount());
+        if (AnswerDelay != 0)
+            Sleep(AnswerDelay);
+        if (EndInCall)
+            EndProcessNow();
         if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
             return E_INVALIDARG;
         RECT caret = CaretOnScreen();
@@ -186,6 +224,8 @@ private:
 
 static LRESULT AnswerObjectQuery(HWND window, WPARAM wParam, LPARAM lParam)
 {
+    if ((LONG)lParam == OBJID_CARET)
+        printf("query OBJID_CARET tick %lu\n", GetTickCount());
     if ((LONG)lParam != OBJID_CARET || !Accessible)
         return DefWindowProcA(window, WM_GETOBJECT, wParam, lParam);
     CaretObject *caret = new CaretObject();
@@ -200,8 +240,16 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_GETOBJECT:
         return AnswerObjectQuery(window, wParam, lParam);
     case WM_CHAR:
-        CaretInClient.left += CARET_STEP;
-        CaretInClient.right += CARET_STEP;
+        MoveCaret(CARET_STEP, 0);
+        return 0;
+    case WM_MOVE_CARET:
+        MoveCaret((int)wParam, (int)lParam);
+        return 0;
+    case WM_END_NOW:
+        EndProcessNow();
+        return 0;
+    case WM_END_IN_CALL:
+        EndInCall = true;
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -212,6 +260,13 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
 
 static bool ParseArguments(int argc, char **argv)
 {
+    if (argc >= 3 && strcmp(argv[1], "--slow") == 0) {
+        AnswerDelay = (DWORD)atol(argv[2]);
+        argc -= 2;
+        argv += 2;
+        if (argc != 6)
+            return false;
+    }
     if (argc == 2 && strcmp(argv[1], "none") == 0)
         return true;
     if (argc != 6 || strcmp(argv[1], "accessible") != 0)
@@ -228,7 +283,7 @@ int main(int argc, char **argv)
 {
     setvbuf(stdout, NULL, _IONBF, 0);
     if (!ParseArguments(argc, argv)) {
-        fprintf(stderr, "usage: caret_target accessible X Y W H | caret_target none\n");
+        fprintf(stderr, "usage: caret_target [--slow MS] accessible X Y W H | caret_target none\n");
         return 3;
     }
     CoInitialize(NULL);

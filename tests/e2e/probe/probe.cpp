@@ -26,8 +26,13 @@
 //   windows                       window 0x... pid N tid N visible N class "..." title "..."
 //   texts TARGET                  window ...; then per child:
 //                                 control ID class "..." style 0x... rect L T R B text "..."
-//   send TARGET MSG WP LP [MS]    result N              (exit 2: timeout error N)
+//   send TARGET MSG WP LP [MS]    result N; took MS: how long SendMessageTimeout took
+//                                 (exit 2: timeout error N; took MS)
 //   post TARGET MSG WP LP         posted 1
+//   postwait TARGET MSG WP LP MS  posts to the window and waits up to MS for its process to
+//                                 end: posted 1 tick T (GetTickCount just after the post),
+//                                 ended MS (from the post to the end), exitcode N
+//                                 (exit 2: timeout)
 //   keys TARGET VK...             posts WM_KEYDOWN and WM_KEYUP for each key: posted N
 //   chars TARGET TEXT             posts WM_CHAR for each character: posted N
 //   settext TARGET TEXT           sends WM_SETTEXT: result N
@@ -45,6 +50,13 @@
 //   capslock                      presses and releases Caps Lock (keybd_event), then
 //                                 capslock N: the toggle bit this thread then sees
 //   sleep MS                      slept MS
+//   tick                          tick T: GetTickCount (the clock of Wine's +timestamp trace)
+//   watch TARGET MS               for MS, every 10 ms: the foreground, its thread's focus and
+//                                 caret (as guithread) and where TARGET (looked up afresh each
+//                                 time) stands; first "start tick T", then a line
+//                                 "seen tick T foreground 0x... focus 0x... caret L T R B|none
+//                                 window L T R B|hidden|none" whenever any of it changes,
+//                                 last "end tick T"
 //   load NAME                     LoadLibraryA(NAME): loaded "PATH" (exit 1: loaded none error N)
 //   fault TARGET ADDRESS          starts a thread in the window's process at ADDRESS (0 faults
 //                                 at once): thread TID (exit 1: error N)
@@ -244,6 +256,52 @@ static BOOL CALLBACK PrintControl(HWND control, LPARAM param)
     return TRUE;
 }
 
+// What "watch" looks at, as one line without its time.
+static void DescribeScene(const char *target, char *line, size_t size)
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    HWND foreground = GetForegroundWindow();
+    char caret[64] = "none";
+    if (GetGUIThreadInfo(0, &info) && info.hwndCaret != NULL) {
+        RECT place = info.rcCaret;
+        MapWindowPoints(info.hwndCaret, NULL, (POINT *)&place, 2);
+        snprintf(caret, sizeof(caret), "%ld %ld %ld %ld", place.left, place.top, place.right, place.bottom);
+    }
+    char window[64] = "none";
+    HWND found = FindTarget(target);
+    if (found != NULL && !IsWindowVisible(found))
+        strcpy(window, "hidden");
+    else if (found != NULL) {
+        RECT rect = {};
+        GetWindowRect(found, &rect);
+        snprintf(window, sizeof(window), "%ld %ld %ld %ld", rect.left, rect.top, rect.right, rect.bottom);
+    }
+    snprintf(line, size, "foreground 0x%08lx focus 0x%08lx caret %s window %s",
+             (unsigned long)(UINT_PTR)foreground, (unsigned long)(UINT_PTR)info.hwndFocus, caret, window);
+}
+
+static int WatchScene(const char *target, DWORD span)
+{
+    char last[256] = "";
+    DWORD start = GetTickCount();
+    printf("start tick %lu\n", start);
+    for (;;) {
+        DWORD now = GetTickCount();
+        char line[256];
+        DescribeScene(target, line, sizeof(line));
+        if (strcmp(line, last) != 0) {
+            printf("seen tick %lu %s\n", now, line);
+            strcpy(last, line);
+        }
+        if (now - start >= span)
+            break;
+        Sleep(10);
+    }
+    printf("end tick %lu\n", GetTickCount());
+    return OK;
+}
+
 static int PrintAccessibleCaret(HWND window)
 {
     CoInitialize(NULL);
@@ -344,11 +402,48 @@ static int RunCommand(int argc, char **argv)
         }
         DWORD_PTR result = 0;
         UINT timeout = argc == 6 ? (UINT)d : 5000;
-        if (!SendMessageTimeoutA(window, (UINT)a, (WPARAM)b, (LPARAM)c, SMTO_NORMAL, timeout, &result)) {
-            printf("timeout error %lu\n", GetLastError());
+        DWORD start = GetTickCount();
+        BOOL answered = SendMessageTimeoutA(window, (UINT)a, (WPARAM)b, (LPARAM)c, SMTO_NORMAL, timeout, &result);
+        DWORD error = GetLastError();
+        DWORD took = GetTickCount() - start;
+        if (!answered) {
+            printf("timeout error %lu\ntook %lu\n", error, took);
             return TIMED_OUT;
         }
-        printf("result %ld\n", (long)result);
+        printf("result %ld\ntook %lu\n", (long)result, took);
+        return OK;
+    }
+    if (strcmp(command, "postwait") == 0 && argc == 6 && ParseNumber(argv[2], &a) && ParseNumber(argv[3], &b) &&
+        ParseNumber(argv[4], &c) && ParseNumber(argv[5], &d)) {
+        HWND window = FindTarget(argv[1]);
+        if (window == NULL) {
+            printf("hwnd none\n");
+            return FAILED;
+        }
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
+        if (process == NULL) {
+            printf("error %lu\n", GetLastError());
+            return FAILED;
+        }
+        BOOL posted = PostMessageA(window, (UINT)a, (WPARAM)b, (LPARAM)c);
+        DWORD start = GetTickCount();
+        printf("posted %d tick %lu\n", posted ? 1 : 0, start);
+        if (!posted) {
+            CloseHandle(process);
+            return FAILED;
+        }
+        DWORD waited = WaitForSingleObject(process, (DWORD)d);
+        DWORD ended = GetTickCount() - start;
+        DWORD code = 0;
+        GetExitCodeProcess(process, &code);
+        CloseHandle(process);
+        if (waited != WAIT_OBJECT_0) {
+            printf("timeout\n");
+            return TIMED_OUT;
+        }
+        printf("ended %lu\nexitcode %lu\n", ended, code);
         return OK;
     }
     if (strcmp(command, "post") == 0 && argc == 5 && ParseNumber(argv[2], &a) && ParseNumber(argv[3], &b) &&
@@ -512,6 +607,12 @@ static int RunCommand(int argc, char **argv)
         printf("slept %ld\n", (long)a);
         return OK;
     }
+    if (strcmp(command, "tick") == 0 && argc == 1) {
+        printf("tick %lu\n", GetTickCount());
+        return OK;
+    }
+    if (strcmp(command, "watch") == 0 && argc == 3 && ParseNumber(argv[2], &a))
+        return WatchScene(argv[1], (DWORD)a);
     if (strcmp(command, "load") == 0 && argc == 2) {
         HMODULE module = LoadLibraryA(argv[1]);
         if (module == NULL) {
