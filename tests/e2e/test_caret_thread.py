@@ -59,9 +59,10 @@ class Target:
         return [([int(n) for n in line.split()[1:5]], int(line.split()[-1]))
                 for line in self.output.lines if line.startswith('moved ')]
 
-    def next_asked(self, timeout=15):
-        """The time of the next accLocation call to come in, once it has come."""
-        count = len(self.ticks('asked'))
+    def next_asked(self, count=None, timeout=15):
+        """The time of the next accLocation call to come in (after the first COUNT calls; by
+        default after those that came so far), once it has come."""
+        count = len(self.ticks('asked')) if count is None else count
         found = rig.wait_until(lambda: self.ticks('asked')[count:], timeout=timeout, interval=0.02)
         if not found:
             raise AssertionError('the caret target was not asked again within %d s: %r'
@@ -182,9 +183,10 @@ class SlowAnswers(CaretThreadCase):
 
         with self.subTest('the answer for another window is not used'):
             other = Target(wine, *LOWER_CARET)
-            wine.probe('foreground', slow.handle)
+            count = len(slow.ticks('asked'))
             watch = Watch(wine, SLOW + 3000)
-            asked = slow.next_asked()
+            wine.probe('foreground', slow.handle)
+            asked = slow.next_asked(count)
             wine.probe('foreground', other.handle)
             scenes = watch.scenes()
             switched = first(scenes, lambda s: s['foreground'] == int(other.handle, 16), watch.started)
@@ -204,8 +206,9 @@ class SlowAnswers(CaretThreadCase):
                             % timeline(scenes, switched['time']))
 
         with self.subTest('Exit while an answer is pending'):
+            count = len(slow.ticks('asked'))
             wine.probe('foreground', slow.handle)
-            asked = slow.next_asked()
+            asked = slow.next_asked(count)
             result = wine.probe('postwait', 'main', rig.WM_COMMAND, rig.IDM_EXIT, 0, 10000, check=False)
             self.assertEqual(result.rc, 0, 'the program did not end within 10 s of Exit: %r' % result.lines)
             posted = int(result.value('posted').split()[-1])
@@ -285,8 +288,8 @@ class AskedWhenItCanHaveMoved(CaretThreadCase):
 
         with self.subTest('one caret object for all the questions'):
             queries, asked = target.ticks('query'), target.ticks('asked')
-            self.assertEqual(len(queries), 1, 'OBJID_CARET queries (at %r) for %d accLocation calls while the focus '
-                             'stayed; expected one' % (queries, len(asked)))
+            self.assertEqual(len(queries), 1, '%d OBJID_CARET queries for %d accLocation calls while the focus '
+                             'stayed; expected one' % (len(queries), len(asked)))
             self.assertGreaterEqual(len(asked), 1 + len(text), 'accLocation calls')
         self.assertEqual(program.close(), 0)
 
