@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "app/crash_filter.h"
+#include "caret/caret_asking.h"
 #include "caret/caret_tick.h"
 #include "pointer/input_scope.h"
 #include "indicator/poll_tick.h"
@@ -188,7 +189,11 @@ int RunProgram(HINSTANCE instance)
         DispatchMessageA(&msg);
     }
 
+    // The user's cursors come back before anything can hold up the end; the
+    // caret thread may be inside another program's slow answer, and is not
+    // waited for long.
     RestoreSystemCursors();
+    EndCaretAsking(CARET_THREAD_END_WAIT_MS);
     SaveSettings(settings);
     ReleaseInstanceMutex(mutex);
     return 0;

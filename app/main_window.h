@@ -14,6 +14,9 @@
 #define TIMER_BALLOON       11
 #define TIMER_BALLOON_PERIOD 20000
 
+// How long the end of the program waits for the caret thread.
+#define CARET_THREAD_END_WAIT_MS 200
+
 
 bool RegisterMainWindowClass();
 HWND CreateMainWindow();

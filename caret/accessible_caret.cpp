@@ -6,6 +6,10 @@
 
 #include "platform/system_library.h"
 
+#ifndef COINIT_MULTITHREADED
+#define COINIT_MULTITHREADED 0
+#endif
+
 // {618736E0-3C3D-11CF-810C-00AA00389B71}: written out here so that nothing
 // of the accessibility library is linked into the program.
 static const IID AccessibleInterface = {
@@ -13,6 +17,8 @@ static const IID AccessibleInterface = {
 };
 
 typedef HRESULT (WINAPI *CoInitializeFunction)(LPVOID reserved);
+typedef HRESULT (WINAPI *CoInitializeExFunction)(LPVOID reserved, DWORD model);
+typedef void (WINAPI *CoUninitializeFunction)(void);
 typedef HRESULT (WINAPI *AccessibleObjectFromWindowFunction)(HWND window, DWORD object,
                                                              REFIID interfaceId, void **found);
 typedef BOOL (WINAPI *IsHungAppWindowFunction)(HWND window);
@@ -21,47 +27,101 @@ typedef BOOL (WINAPI *IsHungAppWindowFunction)(HWND window);
 // oleacc for the query, both from the system folder, neither imported (the
 // 95 line has oleacc only with Active Accessibility installed). The mark is
 // set before the load, so a system without them is asked once.
-static bool AccessibilityLoaded;
-static AccessibleObjectFromWindowFunction AccessibleObjectFromWindowCall;
-static IsHungAppWindowFunction IsHungAppWindowCall;   // Windows 2000 and later
+struct AccessibilityLibrary {
+    bool loaded;
+    CoInitializeExFunction coInitializeEx;     // NT 4 and DCOM on the 95 line
+    CoInitializeFunction coInitialize;
+    CoUninitializeFunction coUninitialize;
+    AccessibleObjectFromWindowFunction accessibleObjectFromWindow;
+    IsHungAppWindowFunction isHungAppWindow;   // Windows 2000 and later
+};
 
-// COM is initialised once, on the program's one thread, as a single-threaded
-// apartment (the thread has a message loop), and stays so until the process
-// ends. A thread already in another apartment can still make the query.
-static void LoadAccessibility()
+// The caret object of the window asked about last.
+struct KeptCaret {
+    HWND window;
+    IAccessible *object;
+};
+
+static AccessibilityLibrary Library;
+static KeptCaret Kept;
+
+static void (*LibraryExport(HMODULE module, const char *name))(void)
 {
-    if (AccessibilityLoaded)
-        return;
-    AccessibilityLoaded = true;
-    IsHungAppWindowCall = (IsHungAppWindowFunction)(void (*)(void))
-        GetProcAddress(GetModuleHandleA("user32.dll"), "IsHungAppWindow");
-    HMODULE ole32 = LoadSystemLibrary("ole32.dll");
-    CoInitializeFunction coInitialize =
-        ole32 != NULL ? (CoInitializeFunction)(void (*)(void))GetProcAddress(ole32, "CoInitialize") : NULL;
-    if (coInitialize == NULL)
-        return;
-    HRESULT result = coInitialize(NULL);
-    if (FAILED(result) && result != RPC_E_CHANGED_MODE)
-        return;
-    HMODULE oleacc = LoadSystemLibrary("oleacc.dll");
-    if (oleacc != NULL)
-        AccessibleObjectFromWindowCall = (AccessibleObjectFromWindowFunction)(void (*)(void))
-            GetProcAddress(oleacc, "AccessibleObjectFromWindow");
+    return module != NULL ? (void (*)(void))GetProcAddress(module, name) : NULL;
 }
 
-bool AccessibleCaret(HWND focus, RECT *screen)
+static bool LoadAccessibility()
 {
-    LoadAccessibility();
-    if (AccessibleObjectFromWindowCall == NULL)
+    if (Library.loaded)
+        return Library.accessibleObjectFromWindow != NULL;
+    Library.loaded = true;
+    Library.isHungAppWindow = (IsHungAppWindowFunction)LibraryExport(GetModuleHandleA("user32.dll"),
+                                                                     "IsHungAppWindow");
+    HMODULE ole32 = LoadSystemLibrary("ole32.dll");
+    Library.coInitializeEx = (CoInitializeExFunction)LibraryExport(ole32, "CoInitializeEx");
+    Library.coInitialize = (CoInitializeFunction)LibraryExport(ole32, "CoInitialize");
+    Library.coUninitialize = (CoUninitializeFunction)LibraryExport(ole32, "CoUninitialize");
+    if (Library.coInitialize == NULL && Library.coInitializeEx == NULL)
         return false;
-    // The query waits for the window's answer: a window that stopped reading
-    // its messages would stop the program's one thread with it.
-    if (IsHungAppWindowCall != NULL && IsHungAppWindowCall(focus))
+    Library.accessibleObjectFromWindow = (AccessibleObjectFromWindowFunction)
+        LibraryExport(LoadSystemLibrary("oleacc.dll"), "AccessibleObjectFromWindow");
+    return Library.accessibleObjectFromWindow != NULL;
+}
+
+// A thread already in another apartment (RPC_E_CHANGED_MODE) can still make
+// the query, but has nothing to leave.
+bool EnterAccessibility()
+{
+    if (!LoadAccessibility())
         return false;
+    HRESULT result = Library.coInitializeEx != NULL ? Library.coInitializeEx(NULL, COINIT_MULTITHREADED)
+                                                    : Library.coInitialize(NULL);
+    return SUCCEEDED(result);
+}
+
+void ReleaseAccessibleCaret()
+{
+    if (Kept.object != NULL)
+        Kept.object->Release();
+    Kept.object = NULL;
+    Kept.window = NULL;
+}
+
+void LeaveAccessibility(bool joined)
+{
+    ReleaseAccessibleCaret();
+    if (joined && Library.coUninitialize != NULL)
+        Library.coUninitialize();
+}
+
+// The window's caret object, kept from the last question about it or asked
+// for now; NULL when it gives none.
+static IAccessible *CaretObjectOf(HWND window)
+{
+    if (Kept.window != window)
+        ReleaseAccessibleCaret();
+    if (Kept.object != NULL)
+        return Kept.object;
     IAccessible *caret = NULL;
-    HRESULT found = AccessibleObjectFromWindowCall(focus, (DWORD)OBJID_CARET, AccessibleInterface,
-                                                   (void **)&caret);
+    HRESULT found = Library.accessibleObjectFromWindow(window, (DWORD)OBJID_CARET, AccessibleInterface,
+                                                       (void **)&caret);
     if (FAILED(found) || caret == NULL)
+        return NULL;
+    Kept.window = window;
+    Kept.object = caret;
+    return caret;
+}
+
+bool LocateAccessibleCaret(HWND window, RECT *screen)
+{
+    if (!LoadAccessibility())
+        return false;
+    // A window that stopped reading its messages would hold the question
+    // until the system gives up on it.
+    if (Library.isHungAppWindow != NULL && Library.isHungAppWindow(window))
+        return false;
+    IAccessible *caret = CaretObjectOf(window);
+    if (caret == NULL)
         return false;
 
     VARIANT self;
@@ -70,7 +130,12 @@ bool AccessibleCaret(HWND focus, RECT *screen)
     self.lVal = CHILDID_SELF;
     long left = 0, top = 0, width = 0, height = 0;
     HRESULT located = caret->accLocation(&left, &top, &width, &height, self);
-    caret->Release();
+    // A failure, unlike "no location" (S_FALSE), says the object is no use
+    // any more: its process ended or it was disconnected.
+    if (FAILED(located)) {
+        ReleaseAccessibleCaret();
+        return false;
+    }
     if (located != S_OK || height <= 0 || width < 0)
         return false;
     screen->left = left;

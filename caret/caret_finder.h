@@ -7,8 +7,9 @@
 
 // The caret's screen rectangle: the system caret of the thread's answer
 // when it has one, mapped from its window's client area to the screen;
-// else the focus window's accessible caret. False when neither is there,
-// or the caret has no height.
+// else the focus window's accessible caret as the caret thread last found
+// it (caret_asking.h). False when neither is there, or the caret has no
+// height.
 bool FindCaret(const GUITHREADINFO *info, RECT *screen);
 
 #endif

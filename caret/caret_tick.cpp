@@ -2,6 +2,7 @@
 
 #include "platform/display_sizes.h"
 #include "platform/system_calls.h"
+#include "caret/caret_asking.h"
 #include "caret/caret_finder.h"
 #include "caret/caret_image.h"
 #include "caret/caret_place.h"
@@ -102,17 +103,33 @@ static void ShowCaretPicture(const RECT *caret, HCURSOR cursor, bool capsMark)
     Caret.shown = true;
 }
 
+void StopCaretTick()
+{
+    HideCaretPicture();
+    ForgetAccessibleCaret();
+}
+
 void CaretTick(const GUITHREADINFO *info)
 {
-    if (info == NULL || (info->flags & UNSHOWN_THREAD_FLAGS) != 0 || info->hwndFocus == NULL) {
+    if (info == NULL || info->hwndFocus == NULL) {
+        StopCaretTick();
+        return;
+    }
+    // A menu or a move loop of the focus thread hides the picture for a
+    // while; the focus stays, and so does its caret object.
+    if ((info->flags & UNSHOWN_THREAD_FLAGS) != 0) {
         HideCaretPicture();
         return;
     }
     DWORD process = 0;
     DWORD thread = Sys.GetWindowThreadProcessId(info->hwndFocus, &process);
-    RECT caret;
     // Thread 0: the window went between the two questions.
-    if (thread == 0 || process == OwnProcessId() || !FindCaret(info, &caret)) {
+    if (thread == 0 || process == OwnProcessId()) {
+        StopCaretTick();
+        return;
+    }
+    RECT caret;
+    if (!FindCaret(info, &caret)) {
         HideCaretPicture();
         return;
     }

@@ -17,11 +17,19 @@
 // With a system caret and nothing changed it makes three system calls
 // (GetWindowThreadProcessId, MapWindowPoints, GetKeyboardLayout) besides
 // the Caps Lock key that the tick reads once for the cursor too, and moves,
-// shows, draws and allocates nothing.
+// shows, draws and allocates nothing. With an accessible caret the caret
+// thread's last answer stands in for MapWindowPoints, at the cost of at
+// most two calls (caret_asking.h), and the tick never waits for it.
 void CaretTick(const GUITHREADINFO *info);
 
 // Hides the picture; no system call while it is hidden already.
 void HideCaretPicture();
+
+// Hides the picture and lets the caret thread's kept caret object go: no
+// caret is looked for now (the option is off, no window has the focus, or
+// the focus is in one of the program's own windows). No system call
+// when both are so already.
+void StopCaretTick();
 
 // Destroys the picture's window and image; the next tick that shows it makes
 // them anew.

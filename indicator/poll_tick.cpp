@@ -24,7 +24,7 @@ static const GUITHREADINFO *ReadForeground(GUITHREADINFO *info)
 // when its language is first met. The picture beside the text cursor comes
 // after the cursor, with the same answers about the foreground and the key;
 // while its option is off it costs no call.
-void PollTick()
+static void PollOnce()
 {
     BeginTickKeys();
     GUITHREADINFO info;
@@ -39,7 +39,7 @@ void PollTick()
     }
 
     if (!GetSettings()->TextCursor) {
-        HideCaretPicture();
+        StopCaretTick();
         return;
     }
     // Without GetGUIThreadInfo (Windows 95, NT 4.0 before SP3) there is no
@@ -47,4 +47,18 @@ void PollTick()
     if (!asked)
         foreground = ReadForeground(&info);
     CaretTick(foreground);
+}
+
+// A tick never runs inside another: a message sent to the main window while
+// a tick waits in a system call is handled there, and whatever it starts (a
+// command, a menu's loop with its own timer messages) must not begin a
+// second tick over the first one's half-done state.
+void PollTick()
+{
+    static bool ticking;
+    if (ticking)
+        return;
+    ticking = true;
+    PollOnce();
+    ticking = false;
 }

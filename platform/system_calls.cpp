@@ -27,4 +27,6 @@ SystemCalls Sys = {
     MapWindowPoints,
     (HMONITOR (WINAPI *)(LPCRECT, DWORD))User32Export("MonitorFromRect"),
     (BOOL (WINAPI *)(HMONITOR, LPMONITORINFO))User32Export("GetMonitorInfoA"),
+    GetTickCount,
+    (BOOL (WINAPI *)(PLASTINPUTINFO))User32Export("GetLastInputInfo"),
 };

@@ -1,7 +1,8 @@
 // The few system calls whose answers the program cannot choose: the Windows
 // version, the pointer and the window under it, other threads' keyboard
 // layouts, the Caps Lock state, the names of languages, the system cursor,
-// the shell, the foreground thread's focus and caret, and the monitors. The
+// the shell, the foreground thread's focus and caret, the monitors, the
+// clock and the time of the last input. The
 // program calls them through this table so that tests can give the logic
 // answers Wine never gives.
 //
@@ -35,6 +36,9 @@ struct SystemCalls {
     // run time: Windows 98, 2000 and later
     HMONITOR (WINAPI *MonitorFromRect)(LPCRECT rect, DWORD flags);
     BOOL (WINAPI *GetMonitorInfoA)(HMONITOR monitor, LPMONITORINFO info);
+    DWORD (WINAPI *GetTickCount)(void);
+    // run time: Windows 2000 and later
+    BOOL (WINAPI *GetLastInputInfo)(PLASTINPUTINFO info);
 };
 
 extern SystemCalls Sys;

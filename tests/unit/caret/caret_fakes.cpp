@@ -1,6 +1,7 @@
 #include "caret_fakes.h"
 
 #include "platform/program_handles.h"
+#include "caret/caret_asking.h"
 #include "caret/caret_tick.h"
 #include "settings/settings.h"
 
@@ -8,9 +9,12 @@ CaretWorld Caret;
 
 static SystemCalls SystemTable;
 
+static DWORD TestThread;
+
 static void Log(const char *name)
 {
-    World.calls.push_back(name);
+    if (GetCurrentThreadId() == TestThread)
+        World.calls.push_back(name);
 }
 
 static DWORD WINAPI FakeGetWindowThreadProcessId(HWND window, LPDWORD process)
@@ -91,6 +95,21 @@ static BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
     return TRUE;
 }
 
+static DWORD WINAPI FakeGetTickCount(void)
+{
+    Log("GetTickCount");
+    return Caret.now;
+}
+
+static BOOL WINAPI FakeGetLastInputInfo(PLASTINPUTINFO info)
+{
+    Log("GetLastInputInfo");
+    if (!Caret.lastInputResult || info->cbSize != sizeof(LASTINPUTINFO))
+        return FALSE;
+    info->dwTime = Caret.lastInput;
+    return TRUE;
+}
+
 GUITHREADINFO SystemCaretInfo(HWND window, int x, int y)
 {
     GUITHREADINFO info;
@@ -137,6 +156,10 @@ void InstallCaretFakes()
     Caret.workAreaResult = TRUE;
     Caret.workArea = Screen;
     Caret.majorVersion = 5;
+    Caret.now = 100000;
+    Caret.lastInputResult = TRUE;
+    Caret.lastInput = 1000;
+    TestThread = GetCurrentThreadId();
 
     Sys = SystemTable;
     Sys.GetWindowThreadProcessId = FakeGetWindowThreadProcessId;
@@ -147,10 +170,13 @@ void InstallCaretFakes()
     Sys.GetMonitorInfoA = FakeGetMonitorInfoA;
     Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
     Sys.GetVersionExA = FakeGetVersionExA;
+    Sys.GetTickCount = FakeGetTickCount;
+    Sys.GetLastInputInfo = FakeGetLastInputInfo;
 }
 
 void CaretTest::TearDown()
 {
+    EndCaretAsking(2000);
     DestroyCaretPicture();
     Sys = SystemTable;
     GetSettings()->Flags = savedFlags_;

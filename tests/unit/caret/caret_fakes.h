@@ -26,6 +26,12 @@ struct CaretWorld {
     BOOL workAreaResult;      // SystemParametersInfoA(SPI_GETWORKAREA)
     RECT workArea;
     DWORD majorVersion;
+    // The clock (GetTickCount, asked by both of the program's threads) and
+    // the last input (GetLastInputInfo: failing, or this time; a test that
+    // wants it absent sets Sys.GetLastInputInfo to NULL).
+    volatile DWORD now;
+    BOOL lastInputResult;
+    DWORD lastInput;
 
     // What was seen.
     HWND threadWindowSeen;
@@ -42,8 +48,10 @@ struct CaretWorld {
 extern CaretWorld Caret;
 
 // The answers of a focus window in another process with an English layout,
-// a caret mapped by no offset, one monitor of 1024 x 738 and version 5, and
-// the fakes in Sys.
+// a caret mapped by no offset, one monitor of 1024 x 738, version 5, the
+// clock at 100000 and the last input long before, and the fakes in Sys.
+// Calls are logged from the test's own thread only (the caret thread asks
+// the clock too).
 void InstallCaretFakes();
 
 // Installs the fakes (Sys put back afterwards) and the module instance, both
@@ -56,6 +64,8 @@ public:
 
 protected:
     void SetUp() override;
+    // Ends the caret thread too; a test that handed it a question waits for
+    // its answer first (the thread may be asking a window of the test's).
     void TearDown() override;
 
 private:

@@ -223,3 +223,40 @@ TEST_F(PollTickTest, ACursorThatFailedToInstallIsNotRetriedWhileNothingChanges)
 }
 
 }  // namespace
+
+namespace {
+
+// A message handled while a tick waits in a system call may reach the main
+// window's procedure, and a timer message there must not start a second
+// tick over the first: the tick entered again does nothing.
+BOOL (WINAPI *TickingGetCursorPos)(LPPOINT);
+int Reentries;
+
+BOOL WINAPI GetCursorPosThatTicks(LPPOINT point)
+{
+    if (Reentries++ == 0)
+        PollTick();
+    return TickingGetCursorPos(point);
+}
+
+TEST_F(PollTickTest, ATickEnteredDuringATickDoesNothing)
+{
+    World.thread = 777;
+    World.layout = Layout(0x04190419);
+    ChangeDetectorReset();
+    TickingGetCursorPos = Sys.GetCursorPos;
+    Sys.GetCursorPos = GetCursorPosThatTicks;
+    Reentries = 0;
+    ClearCalls();
+    PollTick();
+    EXPECT_EQ(1, Reentries) << "the inner tick asked for the pointer too";
+    EXPECT_EQ(std::string(FiveCalls) + " GetProcAddress GetVersionExA SetSystemCursor", Calls());
+    EXPECT_EQ(1u, World.installed.size()) << "one install, by the outer tick";
+
+    Sys.GetCursorPos = TickingGetCursorPos;
+    ClearCalls();
+    PollTick();
+    EXPECT_EQ(FiveCalls, Calls()) << "the next tick runs as always";
+}
+
+}  // namespace

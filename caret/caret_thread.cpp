@@ -1,0 +1,99 @@
+#include "caret/caret_thread.h"
+
+#include "platform/system_calls.h"
+#include "caret/accessible_caret.h"
+#include "caret/caret_exchange.h"
+
+struct CaretThreadState {
+    bool tried;        // made once; a failure is not tried again
+    HANDLE thread;
+    HANDLE wake;       // auto-reset: a question, or the end
+};
+
+static CaretThreadState Worker;
+
+void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
+{
+    CaretAnswer fresh = {};
+    fresh.serial = serial;
+    fresh.window = window;
+    fresh.askedAt = Sys.GetTickCount();
+    if (window == NULL)
+        ReleaseAccessibleCaret();
+    else
+        fresh.found = LocateAccessibleCaret(window, &fresh.screen);
+    fresh.answeredAt = Sys.GetTickCount();
+    *answer = fresh;
+}
+
+// Answers the latest question at each wake until asked to end. A question
+// put while one is answered sets the event again, so none is missed; one
+// already answered is not asked again.
+static DWORD WINAPI CaretThreadMain(LPVOID unused)
+{
+    bool joined = EnterAccessibility();
+    LONG answered = 0;
+    while (WaitForSingleObject(Worker.wake, INFINITE) == WAIT_OBJECT_0 && !CaretThreadAskedToEnd()) {
+        HWND window = NULL;
+        LONG serial = TakeCaretQuestion(&window);
+        if (serial == answered)
+            continue;
+        CaretAnswer answer;
+        AnswerCaretQuestion(serial, window, &answer);
+        PutCaretAnswer(&answer);
+        answered = serial;
+    }
+    LeaveAccessibility(joined);
+    return 0;
+}
+
+bool StartCaretThread()
+{
+    if (Worker.thread != NULL)
+        return true;
+    if (Worker.tried)
+        return false;
+    Worker.tried = true;
+    Worker.wake = CreateEventA(NULL, FALSE, FALSE, NULL);
+    if (Worker.wake == NULL)
+        return false;
+    // The 95 line wants somewhere to write the thread's identifier.
+    DWORD id = 0;
+    Worker.thread = CreateThread(NULL, 0, CaretThreadMain, NULL, 0, &id);
+    if (Worker.thread == NULL) {
+        CloseHandle(Worker.wake);
+        Worker.wake = NULL;
+        return false;
+    }
+    return true;
+}
+
+void WakeCaretThread()
+{
+    if (Worker.wake != NULL)
+        SetEvent(Worker.wake);
+}
+
+bool CaretThreadRunning()
+{
+    return Worker.thread != NULL;
+}
+
+void StopCaretThread(DWORD waitMs)
+{
+    if (Worker.thread == NULL)
+        return;
+    AskCaretThreadToEnd();
+    SetEvent(Worker.wake);
+    // A thread that does not end in time is inside another program's
+    // answer; it must not hold up the program's end. Its handles stay open:
+    // the thread may still use the event, and the process's end frees both.
+    if (WaitForSingleObject(Worker.thread, waitMs) == WAIT_OBJECT_0) {
+        CloseHandle(Worker.thread);
+        CloseHandle(Worker.wake);
+        ResetCaretExchange();
+        Worker.wake = NULL;
+    }
+    Worker.thread = NULL;
+    Worker.tried = false;
+}
