@@ -24,10 +24,11 @@ from indicator_trace import inside_ticks, is_restore, later_restores, poll_ticks
 from test_text_cursor import PICTURE_CLASS, Typing, beside, moved, settings_text, shown
 
 TRACED = ['user32.SystemParametersInfoA']
-WM_MOVE_CARET, WM_END_NOW, WM_END_IN_CALL = 0x8001, 0x8002, 0x8003
+WM_MOVE_CARET, WM_END_NOW, WM_END_IN_CALL, WM_COME_FORWARD = 0x8001, 0x8002, 0x8003, 0x8004
 CARET = ('accessible', 20, 30, 1, 16)       # the target's caret in its client area
 LOWER_CARET = ('accessible', 20, 120, 1, 16)
 CARET_STEP = 8      # pixels the target's caret moves for each character typed
+FAR_MOVE = (96, 0)  # a move of the caret that leaves the picture's old place far behind
 
 SLOW = 2500         # ms each answer of a slow target takes
 TICK_GAP = 300      # ms two poll ticks may lie apart at most
@@ -181,29 +182,35 @@ class SlowAnswers(CaretThreadCase):
                             "the picture beside Notepad's caret %r: expected within %d ms of the focus move, seen "
                             "%s" % (notepad_caret, FOCUS_FOLLOWED, timeline(scenes, switched['time'])))
 
-        with self.subTest('the answer for another window is not used'):
+        with self.subTest('no answer but a new one for the window in front'):
+            # The other window answers at once; while the slow one is asked, it moves its caret
+            # itself and then comes to the front: neither the slow window's answer nor its own
+            # older one may place the picture, only a new answer for it.
             other = Target(wine, *LOWER_CARET)
+            old_caret = self.wait_beside_target(wine, other, 'beside the second target')
+            old_picture = shown(wine)['rect']
+            new_picture = moved(old_picture, *FAR_MOVE)
             count = len(slow.ticks('asked'))
             watch = Watch(wine, SLOW + 3000)
-            wine.probe('foreground', slow.handle)
+            # Each window takes the front itself, at once: from the other one straight to the next.
+            wine.probe('post', slow.handle, WM_COME_FORWARD, 0, 0)
             asked = slow.next_asked(count)
-            wine.probe('foreground', other.handle)
+            wine.probe('post', other.handle, WM_MOVE_CARET, *FAR_MOVE,
+                       ';', 'post', other.handle, WM_COME_FORWARD, 0, 0)
             scenes = watch.scenes()
-            switched = first(scenes, lambda s: s['foreground'] == int(other.handle, 16), watch.started)
-            self.assertIsNotNone(switched, 'the second target never came to the front: %r' % scenes)
+            switched = first(scenes, lambda s: s['foreground'] == int(other.handle, 16), asked)
+            self.assertIsNotNone(switched, 'the second target never came back to the front: %r' % scenes)
             self.assertLess(switched['time'] - asked, SLOW, 'the focus moved after the answer')
-            located = other.located()
-            self.assertTrue(located, 'the second target was never asked: %r' % other.output.lines)
-            other_caret = located[-1]
-            self.assertNotEqual(other_caret, slow_caret)
+            new_caret = other.moves()[-1][0]
             # The tick after the focus move may come a tick's time after the watch saw it.
             later = from_time(scenes, switched['time'] + TICK_GAP)
-            misplaced = [s for s in later if s['picture'] and not beside(s['picture'], other_caret)]
-            self.assertEqual(misplaced, [], 'after the focus moved to a window with its caret at %r while the '
-                             'first one was still asked, the picture shows elsewhere (the first caret: %r): %s'
-                             % (other_caret, slow_caret, timeline(scenes, switched['time'])))
-            self.assertTrue(later and later[-1]['picture'], 'the picture never showed beside the second caret: %s'
-                            % timeline(scenes, switched['time']))
+            misplaced = [s for s in later if s['picture'] not in (None, new_picture)]
+            self.assertFalse(misplaced, 'the focus came back to a window whose caret had moved from %r to %r '
+                             'while the window %s (caret %r) was asked: expected the picture hidden, then at %r '
+                             '(it was at %r); seen %s' % (old_caret, new_caret, slow.handle, slow_caret, new_picture,
+                                                          old_picture, timeline(scenes, switched['time'])))
+            self.assertEqual(later[-1]['picture'], new_picture, 'the picture beside the moved caret %r: %s'
+                             % (new_caret, timeline(scenes, switched['time'])))
 
         with self.subTest('Exit while an answer is pending'):
             count = len(slow.ticks('asked'))

@@ -22,6 +22,9 @@
 //                                as in a crash, between two questions
 //   WM_APP + 3                   the next accLocation ends the process inside
 //                                the call, after its slow wait, unanswered
+//   WM_APP + 4                   the window brings itself to the front and takes
+//                                the focus in one step of its own thread, so
+//                                that no one sees the focus nowhere in between
 // Printed on stdout (unbuffered); T is GetTickCount at that moment:
 //   window 0x...                 once the window shows
 //   query OBJID_CARET tick T     each WM_GETOBJECT for OBJID_CARET (each
@@ -43,6 +46,7 @@
 #define WM_MOVE_CARET (WM_APP + 1)
 #define WM_END_NOW (WM_APP + 2)
 #define WM_END_IN_CALL (WM_APP + 3)
+#define WM_COME_FORWARD (WM_APP + 4)
 
 static HWND TargetWindow;
 static bool Accessible;
@@ -250,6 +254,11 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_END_IN_CALL:
         EndInCall = true;
+        return 0;
+    case WM_COME_FORWARD:
+        // The focus first, within this thread; the front then shows it at once.
+        SetFocus(window);
+        SetForegroundWindow(window);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
