@@ -141,7 +141,7 @@ class CaretThreadCase(Typing):
 class SlowAnswers(CaretThreadCase):
     def test_an_answer_that_takes_long_holds_up_nothing(self):
         wine = self.prefix(desktop=True)
-        notepad, edit, notepad_caret = self.notepad(wine)
+        notepad, _, notepad_caret = self.notepad(wine)
         slow = Target(wine, '--slow', SLOW, *CARET)
         wine.probe('foreground', slow.handle)
         program = self.start_traced(wine)
@@ -304,7 +304,7 @@ class AskedWhenItCanHaveMoved(CaretThreadCase):
 class EndedTarget(CaretThreadCase):
     def test_the_target_ends_while_its_object_is_kept(self):
         wine = self.prefix(desktop=True)
-        notepad, edit, notepad_caret = self.notepad(wine)
+        notepad, _, notepad_caret = self.notepad(wine)
         program = self.start_traced(wine)
         # Each ends the target's process as a crash does: between two questions, or inside an
         # accLocation call (which then gets no answer).
