@@ -9,8 +9,9 @@ accessible caret query and prints each query it answers with the time it came
 (GetTickCount, the clock of Wine's +timestamp trace): each WM_GETOBJECT for
 OBJID_CARET (one AccessibleObjectFromWindow) and each accLocation call. With
 --slow each accLocation takes that long, as a busy browser tab does; private
-messages posted to it move its caret with no input, or end its process
-between two questions or inside one. The probe's "watch" command writes, every
+messages posted to it move its caret with no input, bring it to the front
+with the focus in one step, or end its process between two questions or
+inside one. The probe's "watch" command writes, every
 10 ms, what changed of the foreground, its caret and the picture window's
 place, with the same clock; the main window's poll ticks and what it
 dispatches inside them come from the relay trace.
