@@ -54,6 +54,11 @@ TICK_CALLS_CAPS_LOCK = TICK_CALLS + ('GetKeyState',)
 SESSION_TICK_CALLS = ('GetGUIThreadInfo', 'GetWindowThreadProcessId', 'GetKeyboardLayout')
 CARET_TICK_CALLS = TICK_CALLS + ('GetGUIThreadInfo', 'MapWindowPoints', 'GetWindowThreadProcessId',
                                  'GetKeyboardLayout')
+# What a main thread's tick must never call: a wait, a sent message, COM.
+MAIN_THREAD_WAITS = ('SendMessageA', 'SendMessageW', 'SendMessageTimeoutA', 'SendMessageTimeoutW',
+                     'WaitForSingleObject', 'WaitForMultipleObjects', 'MsgWaitForMultipleObjects',
+                     'Sleep', 'SleepEx', 'AccessibleObjectFromWindow', 'CoInitialize', 'CoInitializeEx',
+                     'IsHungAppWindow')
 INSTALL_CALLS = ('SetSystemCursor', 'LoadImageA', 'CopyIcon', 'CreateIconFromResourceEx')
 # Calls that make, move, show, hide or draw a window: none belongs in a steady tick.
 WINDOW_CALLS = ('CreateWindowExA', 'CreateWindowExW', 'DestroyWindow', 'SetWindowPos', 'MoveWindow',
@@ -77,14 +82,23 @@ ACCESSIBLE_CARET = ('accessible', 20, 30, 1, 16)
 # planted library of the end-to-end tests gives under Wine), 'caret' (Notepad
 # in front with text typed: an Edit control's system caret) or 'acc-caret'
 # (the end-to-end tests' caret target in front: no system caret, an
-# accessible one), 'session-caret' (both of the first two: the scope's and
-# the picture's questions about the foreground in one tick). goal: the most
-# calls a steady tick may make, when tick_calls is not the exact list.
+# accessible one), 'acc-typing' (the same while a key is typed into it every
+# TYPING_PERIOD s, real X input that Wine counts as such), 'session-caret'
+# (both of the first two: the scope's and the picture's questions about the
+# foreground in one tick). goal: the most calls a steady tick may make, when
+# tick_calls is not the exact list.
 Case = collections.namedtuple('Case', 'label what settings locale tick_calls scene goal')
 SESSION_SCENES = ('session', 'session-caret')
 NOTEPAD_SCENES = ('session', 'caret', 'session-caret')
 TYPED_SCENES = ('caret', 'session-caret')
-PICTURE_SCENES = ('caret', 'acc-caret', 'session-caret')
+PICTURE_SCENES = ('caret', 'acc-caret', 'acc-typing', 'session-caret')
+ACCESSIBLE_SCENES = ('acc-caret', 'acc-typing')
+TYPING_PERIOD = 0.15
+# The caret thread's calls from the program's image that tell its work: one
+# IsHungAppWindow per question answered, one AccessibleObjectFromWindow per
+# caret object.
+QUESTION_CALL = 'user32.IsHungAppWindow'
+OBJECT_CALL = 'oleacc.AccessibleObjectFromWindow'
 CASES = [
     Case('off', 'both options off', '', 'C.UTF-8', TICK_CALLS, None, None),
     Case('other', 'Other Languages on, over a window of another language (Italian, 0x0410)',
@@ -95,8 +109,10 @@ CASES = [
          'Notepad in front', '', 'C.UTF-8', SESSION_TICK_CALLS, 'session', None),
     Case('caret', 'At the Text Cursor on, over the system caret of Notepad in front', 'TextCursor=1\r\n',
          'C.UTF-8', CARET_TICK_CALLS, 'caret', 10),
-    Case('acc-caret', 'At the Text Cursor on, over the accessible caret of the caret target in front',
-         'TextCursor=1\r\n', 'C.UTF-8', None, 'acc-caret', 10),
+    Case('acc-caret', 'At the Text Cursor on, over the accessible caret of the caret target in front, '
+         'nothing typed', 'TextCursor=1\r\n', 'C.UTF-8', None, 'acc-caret', 12),
+    Case('acc-typing', 'At the Text Cursor on, over the accessible caret of the caret target in front, '
+         'a key typed every %g s' % TYPING_PERIOD, 'TextCursor=1\r\n', 'C.UTF-8', None, 'acc-typing', 12),
     Case('session-caret', 'At the Text Cursor on in session scope, over the system caret of Notepad in front',
          'TextCursor=1\r\n', 'C.UTF-8', None, 'session-caret', 10),
 ]
@@ -278,7 +294,7 @@ class Bench:
             with open(os.path.join(self.args.stage, EXE), 'rb') as f:
                 if CARET_PICTURE_CLASS.encode('ascii') not in f.read():
                     return 'this build has no picture beside the text cursor'
-        if case.scene == 'acc-caret' and not self.args.caret_target:
+        if case.scene in ACCESSIBLE_SCENES and not self.args.caret_target:
             return 'no --caret-target (the end-to-end tests\' window with an accessible caret)'
         return None
 
@@ -289,7 +305,7 @@ class Bench:
             if case.scene in TYPED_SCENES:
                 self.probe('chars', '0x%x' % focus, CARET_TEXT)
             return [process]
-        if case.scene == 'acc-caret':
+        if case.scene in ACCESSIBLE_SCENES:
             process, _ = self.start_in_front([self.args.caret_target] + [str(a) for a in ACCESSIBLE_CARET])
             return [process]
         return []
@@ -321,12 +337,24 @@ class Bench:
         size = struct.unpack_from('<I', data, optional + 56)[0]
         return base, base + size
 
+    def type_keys(self, seconds):
+        """Real key presses into the X window with the focus (the window in
+        front), one every TYPING_PERIOD s, for SECONDS."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            subprocess.run(['xdotool', 'type', '--delay', '0', 'x'], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+            time.sleep(TYPING_PERIOD)
+
     def trace(self, label, seconds, case=None):
         path = os.path.join(self.work, 'trace_%s.txt' % label)
         process = self.run_program(EXE, seconds, debug='+pid,+relay', trace=path)
         if case is not None:
             self.after_start(case)
-        time.sleep(seconds)
+        if case is not None and case.scene == 'acc-typing':
+            self.type_keys(seconds)
+        else:
+            time.sleep(seconds)
         self.end_program(process)
         return path
 
@@ -385,6 +413,10 @@ class Bench:
         return any(c.split('.', 1)[1] in INSTALL_CALLS for c in calls)
 
     @staticmethod
+    def is_picture_change(calls):
+        return any(c.split('.', 1)[1] in WINDOW_CALLS for c in calls)
+
+    @staticmethod
     def after_marker(case):
         """The message after which a case's ticks count: the scope change in session scope."""
         # Wine's trace names WM_SETTINGCHANGE by its older name.
@@ -399,11 +431,14 @@ class Bench:
         image = self.image_range()
         ticks = self.ticks(path, self.after_marker(case))
         per_tick = [self.calls(inside, image) for inside, _ in ticks]
-        steady = [c for c in per_tick[1:] if not self.is_install(c)]
+        # A tick that makes, moves or draws the picture beside the text cursor
+        # follows the caret; it is counted apart from the steady ones.
+        drawing = [c for c in per_tick[1:] if not self.is_install(c) and self.is_picture_change(c)]
+        steady = [c for c in per_tick[1:] if not self.is_install(c) and not self.is_picture_change(c)]
         log('')
         log('1 [%s] %s: system calls the program makes per poll tick (relay, calls from %s)'
             % (label, what, EXE))
-        log('   ticks traced: %d, of them steady (no cursor installed): %d'
+        log('   ticks traced: %d, of them steady (no cursor installed, the picture not moved): %d'
             % (len(per_tick), len(steady)))
         if per_tick:
             log('   first tick: %d calls: %s' % (len(per_tick[0]), ' '.join(
@@ -426,9 +461,21 @@ class Bench:
             own_allocs = sum(1 for c in steady for f in c if f.split('.', 1)[1] in ALLOCATOR_NAMES)
             log('   allocator calls made by the program in steady ticks: %d' % own_allocs)
             if case.scene is not None:
-                window_calls = [f for c in steady for f in c if f.split('.', 1)[1] in WINDOW_CALLS]
-                log('   calls that make, move, show, hide or draw a window in steady ticks: %d%s (goal: none)'
-                    % (len(window_calls), (' (%s)' % ' '.join(sorted(set(window_calls)))) if window_calls else ''))
+                moving = case.scene == 'acc-typing'
+                log('   ticks that make, move, show, hide or draw a window (the picture): %d%s'
+                    % (len(drawing), ' (following the caret as it is typed)' if moving else
+                       ' (goal: at most 1, its first show, while nothing moves)'))
+            if case.scene in ACCESSIBLE_SCENES:
+                handing = [len(c) for c in steady if any(f.split('.', 1)[1] == 'SetEvent' for f in c)]
+                others = [len(c) for c in steady if not any(f.split('.', 1)[1] == 'SetEvent' for f in c)]
+                log('   steady ticks that hand the caret thread a question: %d, at most %d calls (goal: at most 12)'
+                    % (len(handing), max(handing or [0])))
+                log('   steady ticks that hand none: %d, at most %d calls (goal: at most 10)'
+                    % (len(others), max(others or [0])))
+                waits = [f for c in steady for f in c if f.split('.', 1)[1] in MAIN_THREAD_WAITS]
+                log('   calls that wait for or cross into another thread or process in steady ticks: %d%s '
+                    '(goal: none)' % (len(waits), (' (%s)' % ' '.join(sorted(set(waits)))) if waits else ''))
+                self.report_caret_thread(path, image)
             loop = [self.calls(between, image) for _, between in ticks[1:]]
             loop_counts = [len(c) for c in loop if c]
             if loop_counts:
@@ -437,18 +484,50 @@ class Bench:
                     ' '.join(c.split('.', 1)[1] for c in loop[len(loop) // 2])))
         return steady
 
+    def report_caret_thread(self, path, image):
+        """The caret thread's figures from a calls trace: its questions and caret
+        objects, in all and per second of the run."""
+        main = None
+        threads = collections.defaultdict(list)
+        first = last = None
+        with open(path, 'r', encoding='latin-1') as f:
+            for line in f:
+                m = PROC_LINE.match(line)
+                if m and main is None and m.group(4) == 'WM_TIMER':
+                    main = (m.group(1), m.group(2))
+                m = CALL_LINE.match(line.rstrip('\n'))
+                if not m or not image[0] <= int(m.group(5), 16) < image[1]:
+                    continue
+                threads[(m.group(1), m.group(2))].append('%s.%s' % (m.group(3), m.group(4)))
+        caret = [t for t in threads if t != main and QUESTION_CALL in threads[t]]
+        log('   caret thread (calls from %s on threads other than the main one):' % EXE)
+        if not caret:
+            log('     no thread answered a question')
+            return
+        calls = threads[caret[0]]
+        questions = calls.count(QUESTION_CALL)
+        objects = calls.count(OBJECT_CALL)
+        log('     questions answered: %d in %g s, %.1f per second (goal: at most one every 0.5 s while '
+            'nothing is typed, at most one a tick while typing)'
+            % (questions, self.args.seconds, questions / self.args.seconds))
+        log('     OBJID_CARET objects asked for: %d (goal: one per focus window)' % objects)
+        shapes = collections.Counter(c.split('.', 1)[1] for c in calls)
+        log('     its calls: %s' % ', '.join('%s %d' % kv for kv in sorted(shapes.items(), key=lambda kv: -kv[1])))
+
     def measure_allocations(self, case):
         label, what = case.label, case.what
         tick_calls = case.tick_calls or CARET_TICK_CALLS
         self.reg_set('RelayInclude', ';'.join(ALLOCATORS + tuple('user32.' + c for c in tick_calls)
                                               + ('user32.SetSystemCursor', 'user32.CopyIcon',
-                                                 'user32.LoadImageA', 'user32.CreateIconFromResourceEx')))
+                                                 'user32.LoadImageA', 'user32.CreateIconFromResourceEx',
+                                                 'user32.CreateWindowExA', 'user32.SetWindowPos',
+                                                 QUESTION_CALL)))
         self.reg_delete('RelayFromInclude')
         self.reg_set('RelayFromExclude', '')
         path = self.trace('%s_allocations' % label, self.args.seconds, case)
         ticks = self.ticks(path, self.after_marker(case))
         steady = [(inside, between) for inside, between in ticks[1:]
-                  if not self.is_install(self.calls(inside))]
+                  if not self.is_install(self.calls(inside)) and not self.is_picture_change(self.calls(inside))]
 
         def allocations(lines):
             return [c for c in self.calls(lines) if c.split('.', 1)[1] in ALLOCATOR_NAMES]
@@ -470,8 +549,33 @@ class Bench:
                     names[c] = names.get(c, 0) + 1
             for name, n in sorted(names.items(), key=lambda kv: -kv[1]):
                 log('     %5d  %s' % (n, name))
+        if case.scene in ACCESSIBLE_SCENES:
+            self.report_caret_thread_allocations(path)
         self.reg_delete('RelayInclude')
         self.reg_delete('RelayFromExclude')
+
+    def report_caret_thread_allocations(self, path):
+        """Heap allocations on the caret thread (the one calling IsHungAppWindow),
+        in all and per question."""
+        per_thread = collections.defaultdict(lambda: [0, 0])
+        with open(path, 'r', encoding='latin-1') as f:
+            for line in f:
+                m = CALL_LINE.match(line.rstrip('\n'))
+                if not m:
+                    continue
+                name = '%s.%s' % (m.group(3), m.group(4))
+                counts = per_thread[(m.group(1), m.group(2))]
+                if name == QUESTION_CALL:
+                    counts[0] += 1
+                elif m.group(4) in ALLOCATOR_NAMES:
+                    counts[1] += 1
+        caret = [t for t, (q, _) in per_thread.items() if q]
+        if not caret:
+            log('   caret thread: no question seen')
+            return
+        questions, allocations = per_thread[caret[0]]
+        log('   on the caret thread: %d allocations for %d questions, %.0f per question (COM and the '
+            'window\'s answer; no goal: off the main thread)' % (allocations, questions, allocations / questions))
 
     # ---- 3: resident memory ----------------------------------------------------------
 

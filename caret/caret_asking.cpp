@@ -8,6 +8,7 @@
 struct CaretAskingState {
     HWND asked;            // the window of the last question; NULL: none
     LONG serial;           // and its serial; 0: none handed yet
+    LONG focusSerial;      // the serial of the first question since the focus came to it
     CaretAnswer answer;    // the latest answer taken from the exchange
 };
 
@@ -43,24 +44,28 @@ bool AccessibleCaretOf(HWND focus, RECT *screen)
         return false;
     TakeCaretAnswer(&Asking.answer);
     bool answered = Asking.serial != 0 && Asking.answer.serial == Asking.serial;
-    if (focus != Asking.asked || (answered && AnswerIsOld()))
+    if (focus != Asking.asked) {
         HandQuestion(focus);
+        Asking.focusSerial = Asking.serial;
+    } else if (answered && AnswerIsOld()) {
+        HandQuestion(focus);
+    }
 
-    if (Asking.answer.window != focus || !Asking.answer.found)
+    // An answer about this window from before the focus last came to it
+    // (the focus went elsewhere and back meanwhile) may show a caret that
+    // has long moved.
+    bool current = Asking.answer.window == focus && (LONG)(Asking.answer.serial - Asking.focusSerial) >= 0;
+    if (!current || !Asking.answer.found)
         return false;
     *screen = Asking.answer.screen;
     return true;
 }
 
-// The answer held goes too: the window may be asked about again much later,
-// and its old place would show until the new answer.
 void ForgetAccessibleCaret()
 {
     if (Asking.asked == NULL)
         return;
     HandQuestion(NULL);
-    CaretAnswer none = {};
-    Asking.answer = none;
 }
 
 void EndCaretAsking(DWORD waitMs)

@@ -10,7 +10,8 @@
 // it, into *screen; false while no answer for this window is there (the
 // thread is still busy with another window, or has not answered yet) or
 // the answer found no caret. An answer is used only for the window it was
-// asked for; for the same window the last answer stands until a newer one.
+// asked for, and only if it was asked since the focus came to that window;
+// while the focus stays, the last answer stands until a newer one.
 //
 // Hands the thread a question (starting it the first time) when the focus
 // window is another than the one asked about last; and, once the last

@@ -86,14 +86,16 @@ void StopCaretThread(DWORD waitMs)
     AskCaretThreadToEnd();
     SetEvent(Worker.wake);
     // A thread that does not end in time is inside another program's
-    // answer; it must not hold up the program's end. Its handles stay open:
-    // the thread may still use the event, and the process's end frees both.
-    if (WaitForSingleObject(Worker.thread, waitMs) == WAIT_OBJECT_0) {
-        CloseHandle(Worker.thread);
-        CloseHandle(Worker.wake);
-        ResetCaretExchange();
-        Worker.wake = NULL;
+    // answer; it must not hold up the program's end, which takes it along.
+    // Its handles stay open, as it may still use the event, and no other
+    // thread is made after it.
+    if (WaitForSingleObject(Worker.thread, waitMs) != WAIT_OBJECT_0) {
+        Worker.thread = NULL;
+        return;
     }
-    Worker.thread = NULL;
-    Worker.tried = false;
+    CloseHandle(Worker.thread);
+    CloseHandle(Worker.wake);
+    ResetCaretExchange();
+    CaretThreadState none = {};
+    Worker = none;
 }

@@ -23,7 +23,9 @@ void WakeCaretThread();
 void AnswerCaretQuestion(LONG serial, HWND window, struct CaretAnswer *answer);
 
 // Asks the thread to end and waits for it at most waitMs; a thread still
-// inside a question then ends with the process. Nothing when none was made.
+// inside a question then ends with the process, and none is made again.
+// After a thread that ended, the next start makes a new one. Nothing when
+// none was made.
 void StopCaretThread(DWORD waitMs);
 
 // Whether the thread runs (made and not stopped).

@@ -428,6 +428,15 @@ TEST_F(AccessibleCaretTest, AnAnswerServesOnlyItsOwnWindow)
     EXPECT_EQ(604, place.left);
     EXPECT_EQ(2, CaretQueries) << "one object per window";
 
+    // Back to the first window: its answer from before the move is old.
+    PlaceCaret(700, 300);
+    Tick();
+    EXPECT_FALSE(PictureShown(&place)) << "an answer from before the focus came back used";
+    ASSERT_TRUE(PumpUntilAnswers(4));
+    Tick();
+    ASSERT_TRUE(PictureShown(&place));
+    EXPECT_EQ(704, place.left);
+
     DestroyWindow(other);
 }
 
