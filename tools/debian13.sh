@@ -74,7 +74,7 @@ in_chroot() {
 in_chroot bash -c "cd $clone && bash tools/setup.sh"
 log=$root/root/ci-run.log
 status=0
-unshare --net bash -c 'ip link set lo up; "$@"' in-netns \
+unshare --net sh -c '! command -v ip >/dev/null || ip link set lo up; exec "$@"' in-netns \
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin \
   LANG=C.UTF-8 CI="${CI:-}" bash -c "cd $clone && bash .ci/run" 2>&1 | tee "$log" || status=$?
 
