@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need on a Debian 12 machine.
+# Installs everything the build and the tests need on a Debian 12 or 13 machine.
 # Safe to run again: it only installs what is missing.
 set -euo pipefail
 

@@ -1078,10 +1078,12 @@ class Prefix:
 
     def warm_up(self):
         """Starts the prefix's wineserver and desktop with the rig's own settings,
-        so that no traced or localised program becomes their parent."""
+        so that no traced or localised program becomes their parent. The desktop
+        is started by the first process that asks for the desktop window; Wine 8
+        asks for it when windows are listed, Wine 10 only when asked itself."""
         if not self._started:
             self._started = True
-            self.probe('windows', timeout=90)
+            self.probe('desktop', timeout=90)
 
     def wine(self, args, timeout=60, locale=None, check=True, env=None):
         self.warm_up()

@@ -76,7 +76,8 @@ class HotKeyCase(rig.TestCase):
         wine.probe('gone', DIALOG, 5000)
 
     def wait_saved(self, app, flags):
-        rig.wait_until(lambda: app.ini_exists() and self.settings(app).get('Flags') == str(flags), timeout=10)
+        # Read while the program writes it, the file may not hold the section yet.
+        rig.wait_until(lambda: dict(app.ini_sections().get('', [])).get('Flags') == str(flags), timeout=10)
         return self.settings(app)
 
 

@@ -54,10 +54,11 @@ class Languages(rig.TestCase):
 
 class ImeLayout(rig.TestCase):
     def test_japanese_ime_layout_is_unrecognised(self):
-        # 0xE0010411: an input method for Japanese (0x0411), not one of the sixteen.
+        # Japanese (0x0411), not one of the sixteen: Wine 8 gives it behind an input method
+        # (0xE0010411), Wine 10 as the plain keyboard (0x04110411).
         locale = 'ja_JP.UTF-8'
         wine = self.prefix()
-        self.assertEqual(wine.probe('layout', locale=locale).value('layout'), '0xe0010411')
+        self.assertIn(wine.probe('layout', locale=locale).value('layout'), ('0xe0010411', '0x04110411'))
         app = wine.install()
         program = wine.start(app, locale=locale, relay=TRACED)
         wait_ticks(self, program, 10)

@@ -21,13 +21,14 @@ TRACED = ['user32.LoadImageA', 'user32.SetSystemCursor', 'user32.SystemParameter
           'user32.CreateIconFromResourceEx', 'user32.GetKeyState']
 VK_ESCAPE, VK_RIGHT, VK_DOWN = 0x1B, 0x27, 0x28
 
-# Locale and the layout Wine gives the program under it: languages outside
-# the sixteen, one of them behind an input method.
+# Locale and the layouts Wine gives the program under it: languages outside
+# the sixteen. Japanese comes behind an input method under Wine 8
+# (0xE0010411), as the plain keyboard under Wine 10 (0x04110411).
 OTHER_LANGUAGES = [
-    ('it_IT.UTF-8', '0x04100410'),
-    ('pt_BR.UTF-8', '0x04160416'),
-    ('tr_TR.UTF-8', '0x041f041f'),
-    ('ja_JP.UTF-8', '0xe0010411'),
+    ('it_IT.UTF-8', ('0x04100410',)),
+    ('pt_BR.UTF-8', ('0x04160416',)),
+    ('tr_TR.UTF-8', ('0x041f041f',)),
+    ('ja_JP.UTF-8', ('0xe0010411', '0x04110411')),
 ]
 
 
@@ -47,9 +48,9 @@ def key_state_calls(program):
 class OtherLanguages(rig.TestCase):
     def test_off_gives_the_users_cursors_back_on_installs_a_made_tag(self):
         wine = self.prefix(version='winxp')
-        for locale, layout in OTHER_LANGUAGES:
+        for locale, layouts in OTHER_LANGUAGES:
             with self.subTest(locale=locale):
-                self.assertEqual(wine.probe('layout', locale=locale).value('layout'), layout)
+                self.assertIn(wine.probe('layout', locale=locale).value('layout'), layouts)
                 for switch in ('0', '1'):
                     app = wine.install('C:\\Other-%s-%s' % (locale.split('.')[0], switch))
                     app.write_ini(settings_text(switch, '0'))

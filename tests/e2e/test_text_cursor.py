@@ -25,7 +25,8 @@ PICTURE_CLASS = 'Oru Text Cursor Window Class'
 WS_POPUP, WS_VISIBLE, WS_CLIPSIBLINGS = 0x80000000, 0x10000000, 0x04000000
 WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW = 0x8, 0x20, 0x80
 WS_EX_LAYERED, WS_EX_NOACTIVATE = 0x80000, 0x08000000
-WM_NCACTIVATE, WM_SYSCOMMAND, SC_MOVE, SC_KEYMENU = 0x0086, 0x0112, 0xF010, 0xF100
+WM_NCACTIVATE, WM_SYSCOMMAND, SC_KEYMENU = 0x0086, 0x0112, 0xF100
+SM_CYCAPTION, SM_CYFRAME = 4, 33
 VK_ESCAPE = 0x1B
 GUI_INMOVESIZE, GUI_INMENUMODE = 0x2, 0x4
 DESKTOP = 'HKCU\\Control Panel\\Desktop'
@@ -227,24 +228,35 @@ class BesideNotepad(Typing):
             now = gui_thread(wine)
             return now['foreground'] == wine.probe('find', 'dialog:Hot Keys', check=False).handle() and now['caret']
 
+        def escape(*targets):
+            return lambda: [wine.probe('keys', target, VK_ESCAPE, check=False) for target in targets]
+
+        def hold_caption():
+            # The left button held on the caption, as when a window is dragged: Wine 10 ends a move
+            # begun from the keyboard (the system menu's Move) at the first other message that comes
+            # while the button is up, so only a held button keeps the move loop going.
+            left, top, right, _ = wine.rect(notepad)
+            caption = int(wine.probe('metric', SM_CYFRAME).words('metric')[0][1]) + \
+                int(wine.probe('metric', SM_CYCAPTION).words('metric')[0][1]) // 2
+            self.display.xdotool('mousemove', (left + right) // 2, top + caption, 'mousedown', 1)
+
         # Each keeps a system caret in the focus: Notepad's File menu opened as by Alt+F, its window
-        # moved as by the system menu's Move (only the thread's flags tell those), and the program's
-        # Hot Keys dialog, whose hot key field has a caret of its own.
+        # in a move loop (only the thread's flags tell those), and the program's Hot Keys dialog,
+        # whose hot key field has a caret of its own.
         states = (('in a menu', lambda: wine.probe('post', notepad, WM_SYSCOMMAND, SC_KEYMENU, ord('f')),
-                   in_state(GUI_INMENUMODE), ('menu', notepad)),
-                  ('moving a window', lambda: wine.probe('post', notepad, WM_SYSCOMMAND, SC_MOVE, 0),
-                   in_state(GUI_INMOVESIZE), (notepad,)),
+                   in_state(GUI_INMENUMODE), escape('menu', notepad)),
+                  ('moving a window', hold_caption, in_state(GUI_INMOVESIZE),
+                   lambda: self.display.xdotool('mouseup', 1)),
                   ("in the program's own dialog", lambda: program.command(rig.IDM_HOTKEYS),
-                   in_dialog, ('dialog:Hot Keys',)))
-        for state, enter, entered, escapes in states:
+                   in_dialog, escape('dialog:Hot Keys')))
+        for state, enter, entered, leave in states:
             with self.subTest(state):
                 self.wait_beside(wine, caret, 'before %s' % state)
                 enter()
                 self.assertTrue(rig.wait_until(entered, timeout=10), 'not %s: %r' % (state, gui_thread(wine)))
                 self.assertIsNotNone(gui_thread(wine)['caret'], 'a caret %s' % state)
                 self.wait_hidden(wine, state)
-                for target in escapes:
-                    wine.probe('keys', target, VK_ESCAPE, check=False)
+                leave()
                 self.assertTrue(rig.wait_until(lambda: not entered(), timeout=10), 'still %s' % state)
                 wine.probe('foreground', notepad)
                 self.wait_beside(wine, caret, 'after %s' % state)

@@ -1,12 +1,19 @@
 #!/usr/bin/env python3
-"""Checks the import table of the built OruQuelt.exe against the list of
-functions known to exist on Windows 95 and NT 4 (tests/imports/imports.txt).
+"""Checks the import table of the built OruQuelt.exe against the lists of
+functions known to exist on Windows 95 and NT 4.
 
-Usage: check_imports.py EXE [LIST]     (prints the imports with --print)
+Usage: check_imports.py EXE LIST [STARTUP_EXE STARTUP_LIST]
+       check_imports.py EXE --print     (prints the imports)
 
-Fails on a DLL outside the allowed set, on an imported function that the list
-does not name, and on an import by ordinal. Also checks the PE header: 32-bit,
-GUI subsystem, OS and subsystem version 4.0.
+STARTUP_EXE is a program that does nothing, built with the same compiler and
+options: its imports are those of the toolchain's start-up code and runtime,
+which change with the toolchain and must each be in STARTUP_LIST
+(tests/imports/startup.txt). Every other import of EXE comes from the
+program's own code and must be in LIST (tests/imports/imports.txt), even where
+STARTUP_LIST names it. Fails on a DLL outside the allowed set, on an imported
+function that its list does not name or that is newer than Windows 95 and
+NT 4, and on an import by ordinal. Also checks the PE header: 32-bit, GUI
+subsystem, OS and subsystem version 4.0.
 """
 import os
 import struct
@@ -20,7 +27,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def read_pe(path):
     """Returns (header fields, {dll: [function names or '#ordinal']})."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     pe = struct.unpack_from("<I", data, 0x3C)[0]
     if data[pe:pe + 4] != b"PE\0\0":
         raise ValueError("not a PE file")
@@ -86,14 +94,38 @@ def read_list(path):
     return known
 
 
+def names(imports):
+    """{(dll, function)} of a read_pe() import table."""
+    return {(dll, f) for dll, functions in imports.items() for f in functions}
+
+
+def predates(availability):
+    """Whether a list's (win95, nt4) columns say Windows 95 and NT 4 have it."""
+    win95, nt4 = availability
+    return win95 == "95" and nt4 in ("3.1", "3.5", "3.51", "4.0")
+
+
 class ImportTable(unittest.TestCase):
     exe = None
     listing = os.path.join(HERE, "imports.txt")
+    startup_exe = None
+    startup_listing = os.path.join(HERE, "startup.txt")
 
     @classmethod
     def setUpClass(cls):
         cls.header, cls.imports = read_pe(cls.exe)
         cls.known = read_list(cls.listing)
+        cls.startup = names(read_pe(cls.startup_exe)[1]) if cls.startup_exe else set()
+        cls.startup_known = read_list(cls.startup_listing) if cls.startup_exe else {}
+
+    def entry(self, import_):
+        """The list entry that covers one import: the program's own list, else
+        the start-up list for what the start-up code imports."""
+        if import_ in self.known:
+            return self.known[import_]
+        if import_ in self.startup:
+            return self.startup_known.get(import_)
+        return None
 
     def test_header(self):
         self.assertEqual(self.header["machine"], 0x14C, "i386 machine")
@@ -107,17 +139,29 @@ class ImportTable(unittest.TestCase):
         self.assertEqual(extra, [], "DLLs outside the allowed set")
 
     def test_every_import_is_listed(self):
-        unknown = ["%s!%s" % (dll, f) for dll, names in sorted(self.imports.items())
-                   for f in names if (dll, f) not in self.known]
-        self.assertEqual(unknown, [], "imports missing from tests/imports/imports.txt "
-                         "(add them with their first Windows 95 and NT 4 availability)")
+        unknown = ["%s!%s" % (dll, f) for dll, f in sorted(names(self.imports))
+                   if (dll, f) not in self.known and (dll, f) not in self.startup]
+        self.assertEqual(unknown, [], "imports of the program's own code missing from "
+                         "tests/imports/imports.txt (add them with their first Windows 95 "
+                         "and NT 4 availability)")
+
+    def test_every_startup_import_is_listed(self):
+        unknown = ["%s!%s" % (dll, f) for dll, f in sorted(self.startup)
+                   if (dll, f) not in self.startup_known]
+        self.assertEqual(unknown, [], "imports of this toolchain's start-up code missing "
+                         "from tests/imports/startup.txt (add them with their first "
+                         "Windows 95 and NT 4 availability)")
+
+    def test_startup_code_is_the_programs(self):
+        # The program that does nothing must start as the program does;
+        # otherwise its imports tell nothing about the program's start-up.
+        lacking = ["%s!%s" % i for i in sorted(self.startup - names(self.imports))]
+        self.assertEqual(lacking, [], "imports of the start-up code that the program lacks")
 
     def test_listed_entries_predate_windows_95_and_nt4(self):
-        late = ["%s!%s (%s, %s)" % (dll, f, *self.known[(dll, f)])
-                for dll, names in self.imports.items() for f in names
-                if (dll, f) in self.known and
-                (self.known[(dll, f)][0] not in ("95",) or
-                 self.known[(dll, f)][1] not in ("3.1", "3.5", "3.51", "4.0"))]
+        late = ["%s!%s (%s, %s)" % (dll, f, *self.entry((dll, f)))
+                for dll, f in sorted(names(self.imports) | self.startup)
+                if self.entry((dll, f)) is not None and not predates(self.entry((dll, f)))]
         self.assertEqual(late, [], "imports newer than Windows 95 / NT 4")
 
     def test_set_system_cursor_is_not_imported(self):
@@ -125,7 +169,7 @@ class ImportTable(unittest.TestCase):
                          "SetSystemCursor must be looked up at run time")
 
     def test_no_wide_or_newer_entry_points(self):
-        wide = [f for names in self.imports.values() for f in names
+        wide = [f for dll, f in names(self.imports) | self.startup
                 if f.endswith("W") and f[-2].islower()]
         self.assertEqual(wide, [], "wide-character system calls")
 
@@ -133,12 +177,15 @@ class ImportTable(unittest.TestCase):
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    ImportTable.exe = sys.argv[1]
-    if len(sys.argv) > 2 and sys.argv[2] != "--print":
-        ImportTable.listing = sys.argv[2]
     if "--print" in sys.argv:
-        for dll, names in sorted(read_pe(sys.argv[1])[1].items()):
-            for f in names:
+        for dll, functions in sorted(read_pe(sys.argv[1])[1].items()):
+            for f in functions:
                 print(dll, f)
         sys.exit(0)
+    ImportTable.exe = sys.argv[1]
+    if len(sys.argv) > 2:
+        ImportTable.listing = sys.argv[2]
+    if len(sys.argv) > 4:
+        ImportTable.startup_exe = sys.argv[3]
+        ImportTable.startup_listing = sys.argv[4]
     unittest.main(argv=sys.argv[:1])

@@ -24,6 +24,8 @@
 //   count CLASS                   count N: top-level windows of that class
 //   info TARGET                   hwnd, class, title, pid, tid, visible, style, exstyle, rect
 //   windows                       window 0x... pid N tid N visible N class "..." title "..."
+//   desktop                       hwnd 0x... of the desktop window (GetDesktopWindow, which starts
+//                                 the prefix's desktop where none runs yet)
 //   texts TARGET                  window ...; then per child:
 //                                 control ID class "..." style 0x... rect L T R B text "..."
 //   send TARGET MSG WP LP [MS]    result N; took MS: how long SendMessageTimeout took
@@ -377,6 +379,10 @@ static int RunCommand(int argc, char **argv)
     }
     if (strcmp(command, "windows") == 0 && argc == 1) {
         EnumWindows(PrintTopLevel, 0);
+        return OK;
+    }
+    if (strcmp(command, "desktop") == 0 && argc == 1) {
+        PrintHandle(GetDesktopWindow());
         return OK;
     }
     if (strcmp(command, "texts") == 0 && argc == 2) {

@@ -149,6 +149,30 @@ TEST(IconResourceTest, EachIconHoldsFiveSizesThe32First)
     }
 }
 
+// The program draws at the system's sizes, so it says it is aware of the
+// display scale; a system that scales the others would otherwise tell it the
+// 100 per cent sizes and stretch what it draws. The test programs carry the
+// same manifest resource as the program, so the system's answer about this
+// process tells that the manifest is found and read (Windows and Wine 10 say
+// aware only where the manifest does; Wine 8 says so of every process).
+TEST(ManifestTest, DeclaresTheProgramAwareOfTheDisplayScale)
+{
+    std::string manifest = ResourceBytes(1, RT_MANIFEST);   // CREATEPROCESS_MANIFEST_RESOURCE_ID
+    ASSERT_FALSE(manifest.empty()) << "no manifest resource 1";
+    size_t application = manifest.find("<application xmlns=\"urn:schemas-microsoft-com:asm.v3\">");
+    size_t aware = manifest.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                                 "true</dpiAware>");
+    ASSERT_NE(std::string::npos, application) << manifest;
+    EXPECT_NE(std::string::npos, aware) << manifest;
+    EXPECT_LT(application, aware) << "dpiAware inside the application element: " << manifest;
+
+    typedef BOOL (WINAPI *IsProcessDPIAwareFunction)(void);
+    IsProcessDPIAwareFunction isAware =
+        (IsProcessDPIAwareFunction)GetProcAddress(GetModuleHandleA("user32.dll"), "IsProcessDPIAware");
+    ASSERT_TRUE(isAware != NULL);
+    EXPECT_TRUE(isAware()) << "the system did not take the manifest's dpiAware";
+}
+
 struct CursorShape {
     int width;
     int height;

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs the whole suite (.ci/run) in a minimal Debian 13 (trixie) chroot, from a
+# Debian 12 machine or any Debian-like one, and prints ctest's summary.
+#
+#   sudo bash tools/debian13.sh [folder]     # default folder /var/tmp/oru-trixie
+#
+# The first run makes the chroot with debootstrap (installed from Debian's
+# packages when missing); later runs reuse it, so only the project's own
+# packages are checked again. Each run puts a clean clone of this working
+# tree's HEAD (uncommitted changes stay out) at /root/oru-quelt inside the
+# chroot, mounts /proc, /sys, /dev, /dev/pts and a fresh /tmp (Wine and Xvfb
+# need them), runs .ci/run there and unmounts everything on exit. It exits
+# with .ci/run's status. Needs root; takes minutes.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+root=${1:-${ORU_TRIXIE:-/var/tmp/oru-trixie}}
+mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "debian13.sh: run as root (it makes a chroot and mounts into it)" >&2
+  exit 1
+fi
+
+if ! command -v debootstrap >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends debootstrap
+fi
+
+if [ ! -x "$root/usr/bin/apt-get" ] || [ ! -e "$root/.oru-ready" ]; then
+  echo "debian13.sh: making a Debian 13 chroot in $root (minutes)"
+  mkdir -p "$root"
+  debootstrap --variant=minbase --include=git,ca-certificates trixie "$root" "$mirror"
+  touch "$root/.oru-ready"
+fi
+# Names resolve inside as outside.
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+
+mounted=()
+unmount_all() {
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount -l "${mounted[i]}" 2>/dev/null || true
+  done
+}
+trap unmount_all EXIT
+mount_into() {  # mount_into TARGET mount-arguments...
+  local target=$root$1
+  shift
+  mkdir -p "$target"
+  mount "$@" "$target"
+  mounted+=("$target")
+}
+mount_into /proc -t proc proc
+mount_into /sys -t sysfs sysfs
+mount_into /dev --bind /dev
+mount_into /dev/pts -t devpts devpts -o newinstance,ptmxmode=0666
+mount_into /dev/shm -t tmpfs tmpfs -o mode=1777
+mount_into /tmp -t tmpfs tmpfs -o mode=1777
+
+# A clean clone of HEAD: what is committed, nothing else.
+clone=/root/oru-quelt
+rm -rf "$root$clone"
+git clone -q --no-hardlinks "$here" "$root$clone"
+git -C "$root$clone" checkout -q --detach "$(git -C "$here" rev-parse HEAD)"
+
+in_chroot() {
+  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+    LANG=C.UTF-8 CI="${CI:-}" "$@"
+}
+# The packages first, with the network; then the suite in a network namespace
+# of its own, so that its X servers' abstract sockets cannot clash with those
+# of X servers running on this machine outside the chroot.
+in_chroot bash -c "cd $clone && bash tools/setup.sh"
+log=$root/root/ci-run.log
+status=0
+unshare --net sh -c '! command -v ip >/dev/null || ip link set lo up; exec "$@"' in-netns \
+  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+  LANG=C.UTF-8 CI="${CI:-}" bash -c "cd $clone && bash .ci/run" 2>&1 | tee "$log" || status=$?
+
+echo
+echo "== Debian $(cat "$root/etc/debian_version"), $(in_chroot wine --version 2>/dev/null || echo 'no wine') =="
+grep -E '^[0-9]+% tests passed|^The following tests FAILED|^[[:space:]]+[0-9]+ - ' "$log" || true
+grep -E '^Total Test time' "$log" || true
+exit "$status"
