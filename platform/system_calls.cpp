@@ -23,6 +23,7 @@ SystemCalls Sys = {
     SystemParametersInfoA,
     Shell_NotifyIconA,
     ShellExecuteA,
+    GetSysColor,
     (BOOL (WINAPI *)(DWORD, PGUITHREADINFO))User32Export("GetGUIThreadInfo"),
     MapWindowPoints,
     (HMONITOR (WINAPI *)(LPCRECT, DWORD))User32Export("MonitorFromRect"),

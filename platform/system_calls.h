@@ -1,9 +1,9 @@
 // The few system calls whose answers the program cannot choose: the Windows
 // version, the pointer and the window under it, other threads' keyboard
 // layouts, the Caps Lock state, the names of languages, the system cursor,
-// the shell, the foreground thread's focus and caret, and the monitors. The
-// program calls them through this table so that tests can give the logic
-// answers Wine never gives.
+// the shell, the foreground thread's focus and caret, the monitors and the
+// colours of the user's scheme. The program calls them through this table so
+// that tests can give the logic answers Wine never gives.
 //
 // Entries marked "run time" are looked up by name when the program starts,
 // because Windows 95 or NT 4 lacks them; they are NULL where the system has
@@ -29,6 +29,7 @@ struct SystemCalls {
     BOOL (WINAPI *Shell_NotifyIconA)(DWORD message, PNOTIFYICONDATAA data);
     HINSTANCE (WINAPI *ShellExecuteA)(HWND owner, LPCSTR verb, LPCSTR file,
                                       LPCSTR parameters, LPCSTR directory, INT show);
+    DWORD (WINAPI *GetSysColor)(int index);
     // run time: Windows 98, NT 4.0 SP3 and later
     BOOL (WINAPI *GetGUIThreadInfo)(DWORD thread, PGUITHREADINFO info);
     int (WINAPI *MapWindowPoints)(HWND from, HWND to, LPPOINT points, UINT count);
