@@ -157,13 +157,20 @@ class Typing(rig.TestCase):
         for inset, part in ((0, 'frame'), (1, 'fill')):
             seen = ring(inset)
             wrong = [p.hex() for p in seen if p != colours[part]]
-            self.assertFalse(wrong, 'the plate %r %s: %d of the %d pixels %s from the edge are not the %s '
+            self.assertTrue(not wrong, 'the plate %r %s: %d of the %d pixels %s from the edge are not the %s '
                              '%s, but %s' % (found['rect'], why, len(wrong), len(seen), inset, part,
                                              colours[part].hex(), sorted(set(wrong))[:4]))
         within = [pixel[y][x] for y in range(2, height - 2) for x in range(2, width - 2)]
         drawn = [p for p in within if p != colours['fill']]
         self.assertGreater(len(drawn), len(within) // 4, 'the tag or flag on the plate %r %s: %d of %d pixels'
                            % (found['rect'], why, len(drawn), len(within)))
+
+    def own_scheme(self, wine):
+        """Sets tooltip colours of the test's own before the prefix's first Wine process: a dark fill,
+        unlike the white of the page and of Wine's scheme, shows where the plate is not opaque."""
+        wine.set_reg(COLOURS, 'InfoWindow', '40 72 80')
+        wine.set_reg(COLOURS, 'InfoText', '216 152 32')
+        self.assertEqual(plate_colours(wine), {'fill': bytes((40, 72, 80)), 'frame': bytes((216, 152, 32))})
 
     def snapshot(self, wine):
         """Where the picture stands and the screen's pixels there."""
@@ -383,13 +390,11 @@ class Carets(Typing):
 
 class Versions(Typing):
     def test_layered_and_transparent_from_windows_2000_on(self):
-        # A colour scheme of the test's own, set before the prefix's first Wine process: the plate takes
-        # its tooltip colours on both lines, the whole rectangle shown with no region on the 95 line.
+        # The plate in the tooltip colours of the test's scheme on both lines, the whole rectangle
+        # shown with no region on the 95 line.
         wine = self.prefix(desktop=True)
-        wine.set_reg(COLOURS, 'InfoWindow', '40 72 80')
-        wine.set_reg(COLOURS, 'InfoText', '216 152 32')
+        self.own_scheme(wine)
         window, edit, caret = self.notepad(wine)
-        self.assertEqual(plate_colours(wine), {'fill': bytes((40, 72, 80)), 'frame': bytes((216, 152, 32))})
         plain = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE
         for version, section, exstyle in (('win98', 'Windows98', plain),
                                           ('win2k', 'Windows2000', plain | WS_EX_LAYERED | WS_EX_TRANSPARENT)):
@@ -415,6 +420,7 @@ class DisplayScale(Typing):
             with self.subTest(dpi=dpi):
                 wine = self.prefix(desktop=True)
                 wine.set_reg(DESKTOP, 'LogPixels', dpi, 'REG_DWORD')
+                self.own_scheme(wine)
                 window, edit, caret = self.notepad(wine)
                 _, program = self.start(wine)
                 found = self.wait_beside(wine, caret, 'at %d dpi' % dpi)
