@@ -22,7 +22,7 @@ int CaretPlateMargin(int size);
 // without the rows of the Caps Lock mark. False for a size without pictures.
 bool CaretPlateSize(int size, bool capsMark, SIZE *plate);
 
-// The top-left corner, in screen coordinates, of a picture of width x height
+// The top-left corner, in screen coordinates, of a plate of width x height
 // pixels beside the caret's screen rectangle: right of the caret, two pixels
 // away, its bottom on the caret's bottom; left of the caret, two pixels
 // away, when the right side would leave the work area. Then kept inside the

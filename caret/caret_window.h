@@ -16,7 +16,7 @@
 
 // Shows the window (made on the first call) at left, top with the size of
 // the caret image, in front of every window that is not topmost, without
-// activating it; with redraw, it first repaints from the image drawn last.
+// activating it; with redraw, it is repainted from the image drawn last.
 // False when the window cannot be made.
 bool ShowCaretWindow(int left, int top, bool redraw);
 
