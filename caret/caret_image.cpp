@@ -1,9 +1,11 @@
 #include "caret/caret_image.h"
 
+#include "platform/system_calls.h"
 #include "caret/caret_place.h"
 
-// A top-down 32-bit DIB section selected into a memory DC: DrawIconEx draws
-// into it, the window paints from it and the region is read from its bits.
+// A top-down 32-bit DIB section selected into a memory DC: the plate is
+// written into its bits, DrawIconEx draws the cursor over it and the window
+// paints from it.
 struct CaretImageBits {
     HDC dc;
     HBITMAP bitmap;
@@ -54,25 +56,41 @@ static bool MakeCaretImage(int width, int height)
     return true;
 }
 
-// A DIB pixel holds blue in its low byte; RGB() puts red there.
-static DWORD KeyPixel()
+// A DIB pixel holds blue in its low byte; a COLORREF holds red there.
+static DWORD DibPixel(COLORREF colour)
 {
-    return (DWORD)GetRValue(CARET_KEY_COLOUR) << 16 | (DWORD)GetGValue(CARET_KEY_COLOUR) << 8 |
-           GetBValue(CARET_KEY_COLOUR);
+    return (DWORD)GetRValue(colour) << 16 | (DWORD)GetGValue(colour) << 8 | GetBValue(colour);
+}
+
+// The fill, and the frame on the outermost pixels.
+static void FillPlate()
+{
+    DWORD fill = DibPixel(Sys.GetSysColor(COLOR_INFOBK));
+    DWORD frame = DibPixel(Sys.GetSysColor(COLOR_INFOTEXT));
+    for (int y = 0; y < Image.height; ++y) {
+        bool edgeRow = y < CARET_PLATE_FRAME || y >= Image.height - CARET_PLATE_FRAME;
+        for (int x = 0; x < Image.width; ++x) {
+            bool edge = edgeRow || x < CARET_PLATE_FRAME || x >= Image.width - CARET_PLATE_FRAME;
+            Image.pixels[y * Image.width + x] = edge ? frame : fill;
+        }
+    }
 }
 
 bool DrawCaretImage(HCURSOR cursor, int size, bool capsMark)
 {
     RECT area;
-    if (cursor == NULL || !CaretPictureArea(size, capsMark, &area))
+    SIZE plate;
+    if (cursor == NULL || !CaretPictureArea(size, capsMark, &area) || !CaretPlateSize(size, capsMark, &plate))
         return false;
-    if (!MakeCaretImage(area.right - area.left, area.bottom - area.top))
+    if (!MakeCaretImage(plate.cx, plate.cy))
         return false;
-    DWORD key = KeyPixel();
-    for (int i = 0; i < Image.width * Image.height; ++i)
-        Image.pixels[i] = key;
-    // The cursor's mask keeps the key where the cursor is transparent.
-    DrawIconEx(Image.dc, -area.left, -area.top, (HICON)cursor, size, size, 0, NULL, DI_NORMAL);
+    int inset = CARET_PLATE_FRAME + CaretPlateMargin(size);
+    FillPlate();
+    // The cursor drawn whole with its area at the inset; the clip keeps the
+    // I-beam, which falls left of the area, off the margin and the frame.
+    IntersectClipRect(Image.dc, inset, inset, inset + area.right - area.left, inset + area.bottom - area.top);
+    DrawIconEx(Image.dc, inset - area.left, inset - area.top, (HICON)cursor, size, size, 0, NULL, DI_NORMAL);
+    SelectClipRgn(Image.dc, NULL);
     GdiFlush();
     return true;
 }
@@ -96,34 +114,5 @@ int CaretImagePixel(int x, int y)
 {
     if (Image.pixels == NULL || x < 0 || y < 0 || x >= Image.width || y >= Image.height)
         return -1;
-    DWORD pixel = Image.pixels[y * Image.width + x] & 0xFFFFFF;
-    return pixel == KeyPixel() ? -1 : (int)pixel;
-}
-
-// One rectangle per run of visible pixels in a row, joined.
-HRGN CaretImageRegion()
-{
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    if (region == NULL)
-        return NULL;
-    for (int y = 0; y < Image.height; ++y) {
-        int x = 0;
-        while (x < Image.width) {
-            while (x < Image.width && CaretImagePixel(x, y) < 0)
-                ++x;
-            int start = x;
-            while (x < Image.width && CaretImagePixel(x, y) >= 0)
-                ++x;
-            if (x > start) {
-                HRGN run = CreateRectRgn(start, y, x, y + 1);
-                if (run == NULL) {
-                    DeleteObject(region);
-                    return NULL;
-                }
-                CombineRgn(region, region, run, RGN_OR);
-                DeleteObject(run);
-            }
-        }
-    }
-    return region;
+    return (int)(Image.pixels[y * Image.width + x] & 0xFFFFFF);
 }

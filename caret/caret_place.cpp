@@ -19,6 +19,23 @@ bool CaretPictureArea(int size, bool capsMark, RECT *area)
     return true;
 }
 
+// A pixel per 32 of the cursor's size, rounded to the nearest.
+int CaretPlateMargin(int size)
+{
+    return (size + 16) / 32;
+}
+
+bool CaretPlateSize(int size, bool capsMark, SIZE *plate)
+{
+    RECT area;
+    if (!CaretPictureArea(size, capsMark, &area))
+        return false;
+    int border = 2 * (CARET_PLATE_FRAME + CaretPlateMargin(size));
+    plate->cx = area.right - area.left + border;
+    plate->cy = area.bottom - area.top + border;
+    return true;
+}
+
 POINT PlaceCaretPicture(const RECT *caret, int width, int height, const RECT *workArea)
 {
     POINT place;

@@ -1,5 +1,6 @@
-// Where the picture beside the text cursor goes, and which part of an
-// indicator cursor it shows: plain arithmetic, no system call.
+// Where the picture beside the text cursor goes, which part of an indicator
+// cursor it shows and how large the plate it sits on is: plain arithmetic,
+// no system call.
 #ifndef ORU_CARET_PLACE_H
 #define ORU_CARET_PLACE_H
 
@@ -11,7 +12,17 @@
 // set. None of it touches the I-beam. False for a size without pictures.
 bool CaretPictureArea(int size, bool capsMark, RECT *area);
 
-// The top-left corner, in screen coordinates, of a picture of width x height
+// The plate: a frame of CARET_PLATE_FRAME pixels, inside it a margin of
+// CaretPlateMargin(size) pixels of fill on every side, and inside that the
+// picture's area. The margin is 1 pixel at 32-pixel cursors, 2 at 48 and 64.
+#define CARET_PLATE_FRAME 1
+int CaretPlateMargin(int size);
+
+// The plate's width and height for a cursor of size x size pixels, with or
+// without the rows of the Caps Lock mark. False for a size without pictures.
+bool CaretPlateSize(int size, bool capsMark, SIZE *plate);
+
+// The top-left corner, in screen coordinates, of a plate of width x height
 // pixels beside the caret's screen rectangle: right of the caret, two pixels
 // away, its bottom on the caret's bottom; left of the caret, two pixels
 // away, when the right side would leave the work area. Then kept inside the

@@ -4,8 +4,8 @@
 #include "platform/windows_version.h"
 #include "caret/caret_image.h"
 
-#ifndef LWA_COLORKEY
-#define LWA_COLORKEY 0x00000001
+#ifndef LWA_ALPHA
+#define LWA_ALPHA 0x00000002
 #endif
 
 typedef BOOL (WINAPI *SetLayeredWindowAttributesFunction)(HWND window, COLORREF key, BYTE alpha,
@@ -14,7 +14,6 @@ typedef BOOL (WINAPI *SetLayeredWindowAttributesFunction)(HWND window, COLORREF 
 struct CaretWindowState {
     bool classTried;   // registration asked once; a failure shows in the creation
     HWND window;
-    bool layered;      // else shaped by a region
 };
 
 static CaretWindowState Picture;
@@ -76,23 +75,11 @@ static bool CreateCaretWindow()
                                   CaretImageWidth(), CaretImageHeight(), NULL, NULL, ModuleInstance, NULL);
     if (window == NULL)
         return false;
+    // A layered window shows nothing until it is given its attributes.
     if (setLayered != NULL)
-        setLayered(window, CARET_KEY_COLOUR, 0, LWA_COLORKEY);
+        setLayered(window, 0, 255, LWA_ALPHA);
     Picture.window = window;
-    Picture.layered = setLayered != NULL;
     return true;
-}
-
-// The region goes before the window shows, so no frame of the whole
-// rectangle is ever seen.
-static void RedrawCaretWindow()
-{
-    if (!Picture.layered) {
-        HRGN region = CaretImageRegion();
-        if (region != NULL && !SetWindowRgn(Picture.window, region, FALSE))
-            DeleteObject(region);
-    }
-    InvalidateRect(Picture.window, NULL, FALSE);
 }
 
 bool ShowCaretWindow(int left, int top, bool redraw)
@@ -100,7 +87,7 @@ bool ShowCaretWindow(int left, int top, bool redraw)
     if (Picture.window == NULL && !CreateCaretWindow())
         return false;
     if (redraw)
-        RedrawCaretWindow();
+        InvalidateRect(Picture.window, NULL, FALSE);
     SetWindowPos(Picture.window, HWND_TOPMOST, left, top, CaretImageWidth(), CaretImageHeight(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
@@ -117,7 +104,6 @@ void DestroyCaretWindow()
     if (Picture.window != NULL)
         DestroyWindow(Picture.window);
     Picture.window = NULL;
-    Picture.layered = false;
 }
 
 HWND CaretWindow()

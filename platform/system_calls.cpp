@@ -23,10 +23,11 @@ SystemCalls Sys = {
     SystemParametersInfoA,
     Shell_NotifyIconA,
     ShellExecuteA,
+    GetSysColor,
+    GetTickCount,
     (BOOL (WINAPI *)(DWORD, PGUITHREADINFO))User32Export("GetGUIThreadInfo"),
     MapWindowPoints,
     (HMONITOR (WINAPI *)(LPCRECT, DWORD))User32Export("MonitorFromRect"),
     (BOOL (WINAPI *)(HMONITOR, LPMONITORINFO))User32Export("GetMonitorInfoA"),
-    GetTickCount,
     (BOOL (WINAPI *)(PLASTINPUTINFO))User32Export("GetLastInputInfo"),
 };

@@ -2,9 +2,9 @@
 // version, the pointer and the window under it, other threads' keyboard
 // layouts, the Caps Lock state, the names of languages, the system cursor,
 // the shell, the foreground thread's focus and caret, the monitors, the
-// clock and the time of the last input. The
-// program calls them through this table so that tests can give the logic
-// answers Wine never gives.
+// colours of the user's scheme, the clock and the time of the last input.
+// The program calls them through this table so that tests can give the
+// logic answers Wine never gives.
 //
 // Entries marked "run time" are looked up by name when the program starts,
 // because Windows 95 or NT 4 lacks them; they are NULL where the system has
@@ -30,13 +30,14 @@ struct SystemCalls {
     BOOL (WINAPI *Shell_NotifyIconA)(DWORD message, PNOTIFYICONDATAA data);
     HINSTANCE (WINAPI *ShellExecuteA)(HWND owner, LPCSTR verb, LPCSTR file,
                                       LPCSTR parameters, LPCSTR directory, INT show);
+    DWORD (WINAPI *GetSysColor)(int index);
+    DWORD (WINAPI *GetTickCount)(void);
     // run time: Windows 98, NT 4.0 SP3 and later
     BOOL (WINAPI *GetGUIThreadInfo)(DWORD thread, PGUITHREADINFO info);
     int (WINAPI *MapWindowPoints)(HWND from, HWND to, LPPOINT points, UINT count);
     // run time: Windows 98, 2000 and later
     HMONITOR (WINAPI *MonitorFromRect)(LPCRECT rect, DWORD flags);
     BOOL (WINAPI *GetMonitorInfoA)(HMONITOR monitor, LPMONITORINFO info);
-    DWORD (WINAPI *GetTickCount)(void);
     // run time: Windows 2000 and later
     BOOL (WINAPI *GetLastInputInfo)(PLASTINPUTINFO info);
 };

@@ -5,7 +5,9 @@
   mkpictures.py --sheet FILE.png [--made DIR]
                                   renders every picture into one contact sheet;
                                   with DIR, also the pictures the program made at
-                                  run time (tools/cursor_dump writes them there)
+                                  run time (tools/cursor_dump writes them there):
+                                  marked cursors, made tags and the plates of the
+                                  picture beside the text cursor
 
 A picture file holds comment lines (starting with '#'), a "palette:" block of
 lines "<char> RRGGBB [name]" ('.' is always transparent), and a "pixels:" block
@@ -65,8 +67,10 @@ class PictureError(Exception):
     pass
 
 
-def read_picture(name, size=SIZE, folder=PICTURES):
-    """Returns the picture in file `name` (in `folder`) as `size` rows of `size` pixels: None or 0xRRGGBB."""
+def read_picture(name, size=SIZE, folder=PICTURES, width=None):
+    """Returns the picture in file `name` (in `folder`) as `size` rows of `size` pixels (of `width`
+    pixels, where given): None or 0xRRGGBB."""
+    width = size if width is None else width
     path = os.path.join(folder, name)
     with open(path, encoding='ascii') as f:
         lines = f.read().split('\n')
@@ -77,8 +81,8 @@ def read_picture(name, size=SIZE, folder=PICTURES):
         where = '%s:%d' % (name, number)
         if block == 'pixels':
             if len(rows) < size:
-                if len(line) != size:
-                    raise PictureError('%s: a pixel row must have %d characters' % (where, size))
+                if len(line) != width:
+                    raise PictureError('%s: a pixel row must have %d characters' % (where, width))
                 for ch in line:
                     if ch not in palette:
                         raise PictureError('%s: %r is not in the palette' % (where, ch))
@@ -337,17 +341,35 @@ def sheet_items():
     return items
 
 
+def plate_shape(name, folder):
+    """(width, height) of a plate file: its pixel rows, however wide and many."""
+    with open(os.path.join(folder, name), encoding='ascii') as f:
+        lines = f.read().split('\n')
+    rows = [line for line in lines[lines.index('pixels:') + 1:] if line.strip()]
+    return len(rows[0]), len(rows)
+
+
 def made_items(folder):
     """(label, [pixels at each size]) of the pictures the program made at run
     time, as tools/cursor_dump saved them (NAME_SIZE.txt): the 32 cursors with
     the Caps Lock mark in the order of sheet_items(), then the made tags by
-    language identifier, then the marked made tags."""
+    language identifier, then the marked made tags, then the plates of the
+    picture beside the text cursor (labelled by their cursor), each plain and
+    then with the mark."""
     names = [n for n in os.listdir(folder) if n.endswith('.txt')]
 
     def sizes_of(stem):
         found = sorted(int(n[len(stem) + 1:-4]) for n in names
                        if n.startswith(stem + '_') and n[len(stem) + 1:-4].isdigit())
-        return [read_picture('%s_%d.txt' % (stem, n), n, folder) for n in found]
+        pictures = []
+        for n in found:
+            name = '%s_%d.txt' % (stem, n)
+            if stem.startswith('plate'):
+                width, height = plate_shape(name, folder)
+                pictures.append(read_picture(name, height, folder, width))
+            else:
+                pictures.append(read_picture(name, n, folder))
+        return pictures
 
     items = []
     for _, symbol, flag in LANGUAGES:
@@ -358,16 +380,21 @@ def made_items(folder):
                        key=lambda s: int(s[len(prefix):]))
         for stem in stems:
             items.append((int(stem[len(prefix):]), sizes_of(stem)))
+    plates = sorted({int(n[:-4].split('_')[1]) for n in names if n.startswith(('plate_', 'platecaps_'))})
+    for cursor_id in plates:
+        for stem in ('plate_%d' % cursor_id, 'platecaps_%d' % cursor_id):
+            items.append((cursor_id, sizes_of(stem)))
     return [item for item in items if item[1]]
 
 
 def render_sheet(path, columns=4, scale=2, made=None):
     """Every picture at every size, magnified `scale` times with its actual size
-    below it, each labelled with its resource number; on a light and a dark ground."""
+    below it, each labelled with its resource number (a plate with its cursor's);
+    on a light and a dark ground."""
     items = sheet_items() + (made_items(made) if made else [])
     gap = 8
     largest = max(len(p) for _, sizes in items for p in sizes)
-    cell_w = max(sum(len(p) * scale for p in sizes) + gap * (len(sizes) - 1) for _, sizes in items) + 2 * gap
+    cell_w = max(sum(len(p[0]) * scale for p in sizes) + gap * (len(sizes) - 1) for _, sizes in items) + 2 * gap
     cell_h = largest * scale + gap + largest + gap + 10 + 2 * gap
     rows = (len(items) + columns - 1) // columns
     panel_w, panel_h = columns * cell_w + 2 * gap, rows * cell_h + 2 * gap
@@ -398,7 +425,7 @@ def render_sheet(path, columns=4, scale=2, made=None):
                 size = len(pixels)
                 draw(x, y0 + (largest - size) * scale, pixels, scale)           # magnified, bottoms aligned
                 draw(x, y0 + largest * scale + gap + (largest - size), pixels, 1)  # actual size
-                x += size * scale + gap
+                x += len(pixels[0]) * scale + gap
             x = p * panel_w + 2 * gap + (n % columns) * cell_w
             for k, digit in enumerate(str(label)):
                 glyph = [[ink if bit == '1' else None for bit in DIGITS[int(digit)][r:r + 3]]

@@ -12,7 +12,8 @@ Wine's AccessibleObjectFromWindow sends it WM_GETOBJECT across processes, and
 the target prints each rectangle its accLocation gives. The picture is a
 window of the program's own class; where it stands, its styles and whether it
 shows are read from outside, and what it shows from the screen's pixels in
-its rectangle.
+its rectangle: the plate, in the tooltip colours of the prefix's scheme
+(GetSysColor, asked by the probe), opaque to its edges.
 
 Every thread's layout follows the process locale under Wine, so the prefix's
 locale chooses the language of Notepad's thread; the prefix's LogPixels value
@@ -30,6 +31,8 @@ SM_CYCAPTION, SM_CYFRAME = 4, 33
 VK_ESCAPE = 0x1B
 GUI_INMOVESIZE, GUI_INMENUMODE = 0x2, 0x4
 DESKTOP = 'HKCU\\Control Panel\\Desktop'
+COLOURS = 'HKCU\\Control Panel\\Colors'
+COLOR_INFOTEXT, COLOR_INFOBK = 23, 24
 NEAR = 6            # the picture's nearest edge lies within this many pixels of the caret
 SETTLE = 1.5        # seconds: fifteen poll ticks
 
@@ -54,6 +57,13 @@ def shown(wine):
     """The picture window while it shows, else None."""
     found = picture(wine)
     return found if found and found['visible'] else None
+
+
+def plate_colours(wine):
+    """The scheme's tooltip colours, as the screen's pixels give them: the plate's fill and frame."""
+    def colour(index):
+        return bytes.fromhex(wine.probe('syscolor', index).value('syscolor').split()[1])
+    return {'fill': colour(COLOR_INFOBK), 'frame': colour(COLOR_INFOTEXT)}
 
 
 def gui_thread(wine):
@@ -131,10 +141,37 @@ class Typing(rig.TestCase):
         self.assert_beside(found, caret, why)
         return found
 
-    def assert_drawn(self, found, why):
-        # Over the page's white only the picture's own pixels show anything else.
-        pixels = self.display.pixels(found['rect'])
-        self.assertTrue(pixels.strip(b'\xff'), 'nothing of the picture on the screen at %r %s' % (found['rect'], why))
+    def assert_plate(self, wine, found, why):
+        """The picture on the screen is the plate, opaque to its edges: the frame all round, the fill in
+        the ring inside it (where the page would show through anything less), the tag or flag within."""
+        colours = plate_colours(wine)
+        left, top, right, bottom = found['rect']
+        width, height = right - left, bottom - top
+        data = self.display.pixels(found['rect'])
+        self.assertEqual(len(data), 3 * width * height, 'the pixels of %r %s' % (found['rect'], why))
+        pixel = [[data[3 * (y * width + x):3 * (y * width + x) + 3] for x in range(width)] for y in range(height)]
+
+        def ring(inset):
+            return [pixel[y][x] for y in range(inset, height - inset) for x in range(inset, width - inset)
+                    if min(x - inset, y - inset, width - 1 - inset - x, height - 1 - inset - y) == 0]
+
+        for inset, part in ((0, 'frame'), (1, 'fill')):
+            seen = ring(inset)
+            wrong = [p.hex() for p in seen if p != colours[part]]
+            self.assertTrue(not wrong, 'the plate %r %s: %d of the %d pixels %s from the edge are not the %s '
+                             '%s, but %s' % (found['rect'], why, len(wrong), len(seen), inset, part,
+                                             colours[part].hex(), sorted(set(wrong))[:4]))
+        within = [pixel[y][x] for y in range(2, height - 2) for x in range(2, width - 2)]
+        drawn = [p for p in within if p != colours['fill']]
+        self.assertGreater(len(drawn), len(within) // 4, 'the tag or flag on the plate %r %s: %d of %d pixels'
+                           % (found['rect'], why, len(drawn), len(within)))
+
+    def own_scheme(self, wine):
+        """Sets tooltip colours of the test's own before the prefix's first Wine process: a dark fill,
+        unlike the white of the page and of Wine's scheme, shows where the plate is not opaque."""
+        wine.set_reg(COLOURS, 'InfoWindow', '40 72 80')
+        wine.set_reg(COLOURS, 'InfoText', '216 152 32')
+        self.assertEqual(plate_colours(wine), {'fill': bytes((40, 72, 80)), 'frame': bytes((216, 152, 32))})
 
     def snapshot(self, wine):
         """Where the picture stands and the screen's pixels there."""
@@ -172,7 +209,7 @@ class BesideNotepad(Typing):
                          % (found['exstyle'], wanted))
         now = gui_thread(wine)
         self.assertEqual((now['foreground'], now['focus']), (window, edit), "the foreground and focus stay Notepad's")
-        self.assert_drawn(found, 'beside the caret')
+        self.assert_plate(wine, found, 'beside the caret')
         self.readme_screenshot(wine, window, caret, found)
 
         # Typing moves the caret; the picture moves with it by as much.
@@ -187,7 +224,7 @@ class BesideNotepad(Typing):
                             % (dx, dy, shown(wine) and shown(wine)['rect'], expected))
             caret, found = after, shown(wine)
             self.assert_beside(found, caret, 'after typing %r' % text)
-            self.assert_drawn(found, 'after typing %r' % text)
+            self.assert_plate(wine, found, 'after typing %r' % text)
         now = gui_thread(wine)
         self.assertEqual((now['foreground'], now['focus']), (window, edit), 'after typing')
 
@@ -365,7 +402,10 @@ class Carets(Typing):
 
 class Versions(Typing):
     def test_layered_and_transparent_from_windows_2000_on(self):
+        # The plate in the tooltip colours of the test's scheme on both lines, the whole rectangle
+        # shown with no region on the 95 line.
         wine = self.prefix(desktop=True)
+        self.own_scheme(wine)
         window, edit, caret = self.notepad(wine)
         plain = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE
         for version, section, exstyle in (('win98', 'Windows98', plain),
@@ -376,6 +416,7 @@ class Versions(Typing):
                 found = self.wait_beside(wine, caret, 'as %s' % version)
                 self.assertEqual(found['exstyle'], exstyle, 'as %s: extended styles 0x%08x, expected 0x%08x'
                                  % (version, found['exstyle'], exstyle))
+                self.assert_plate(wine, found, 'as %s' % version)
                 now = gui_thread(wine)
                 self.assertEqual((now['foreground'], now['focus']), (window, edit))
                 self.assertEqual(program.close(), 0)
@@ -384,17 +425,20 @@ class Versions(Typing):
 class DisplayScale(Typing):
     def test_larger_at_each_larger_scale(self):
         # LogPixels 96, 144 and 192 (100, 150 and 200 per cent), set before the prefix's first Wine
-        # process: the picture is drawn from the cursors' 32-, 48- and 64-pixel images, and stays
-        # beside Notepad's caret, whose font grows too.
+        # process: the picture is drawn from the cursors' 32-, 48- and 64-pixel images on a plate of
+        # their size, and stays beside Notepad's caret, whose font grows too.
         sizes = []
-        for dpi in (96, 144, 192):
+        for dpi, plate in ((96, (23, 17)), (144, (35, 26)), (192, (44, 32))):
             with self.subTest(dpi=dpi):
                 wine = self.prefix(desktop=True)
                 wine.set_reg(DESKTOP, 'LogPixels', dpi, 'REG_DWORD')
+                self.own_scheme(wine)
                 window, edit, caret = self.notepad(wine)
                 _, program = self.start(wine)
                 found = self.wait_beside(wine, caret, 'at %d dpi' % dpi)
                 sizes.append((found['rect'][2] - found['rect'][0], found['rect'][3] - found['rect'][1]))
+                self.assertEqual(sizes[-1], plate, 'the plate at %d dpi' % dpi)
+                self.assert_plate(wine, found, 'at %d dpi' % dpi)
                 self.assertEqual(program.close(), 0)
                 wine.close()
         width, height = sizes[0]

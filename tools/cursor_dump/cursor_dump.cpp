@@ -7,14 +7,18 @@
 //     caps_<id>_N.txt          the 32 indicator cursors with the Caps Lock mark
 //     made_<langid>_N.txt      the tag made for each language of the list below
 //     madecaps_<langid>_N.txt  the same with the Caps Lock mark, for a few of them
+//     plate_<id>_N.txt         the plate of the picture beside the text cursor for a
+//                              symbol and a flag cursor, in the prefix's tooltip colours
+//     platecaps_<id>_N.txt     the same with the Caps Lock mark
 //
-// Exit code 0 when every cursor was made and saved, 1 otherwise.
+// Exit code 0 when every cursor and plate was made and saved, 1 otherwise.
 #include <windows.h>
 
 #include <stdio.h>
 #include <string.h>
 
 #include "platform/program_handles.h"
+#include "caret/caret_image.h"
 #include "pictures/caps_mark.h"
 #include "pictures/layout_class.h"
 #include "pictures/made_tags.h"
@@ -29,14 +33,18 @@ static const LANGID MadeLanguages[] = {
 };
 static const LANGID MarkedMadeLanguages[] = {0x0410, 0x0411, 0x0804, 0x041F};
 
+// The cursors whose plates are saved: En as a symbol and as a flag.
+static const WORD PlateCursorIds[] = {102, 104};
+
 static const char Symbols[] = "@o123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 #define MAX_SIZE 64
 
-// The cursor's pixels as the system made it, at its own size (at most
-// MAX_SIZE square): -1 transparent, else 0xRRGGBB.
+// A picture of at most MAX_SIZE pixels each way: -1 transparent, else
+// 0xRRGGBB.
 struct Picture {
-    int size;
+    int width;
+    int height;
     int pixels[MAX_SIZE][MAX_SIZE];
 };
 
@@ -78,7 +86,8 @@ static bool ReadPixels(HCURSOR cursor, Picture *picture)
         DeleteObject(info.hbmColor);
     if (!ok)
         return false;
-    picture->size = size;
+    picture->width = size;
+    picture->height = size;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             bool transparent = (mask[y * size + x] & 0xFFFFFF) != 0;
@@ -89,19 +98,31 @@ static bool ReadPixels(HCURSOR cursor, Picture *picture)
     return true;
 }
 
-static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
+// The plate as the caret image holds it, drawn from the cursor by the
+// program's own code.
+static bool ReadPlate(HCURSOR cursor, int size, bool capsMark, Picture *picture)
 {
-    static Picture picture;
-    if (!ReadPixels(cursor, &picture)) {
-        fprintf(stderr, "cursor_dump: %s could not be read\n", name);
+    if (cursor == NULL || !DrawCaretImage(cursor, size, capsMark))
         return false;
+    picture->width = CaretImageWidth();
+    picture->height = CaretImageHeight();
+    if (picture->width > MAX_SIZE || picture->height > MAX_SIZE)
+        return false;
+    for (int y = 0; y < picture->height; ++y) {
+        for (int x = 0; x < picture->width; ++x)
+            picture->pixels[y][x] = CaretImagePixel(x, y);
     }
+    return true;
+}
+
+static bool WritePicture(const char *name, const char *title, const Picture *picture)
+{
     int palette[sizeof(Symbols) - 1];
     int colours = 0;
     static char rows[MAX_SIZE][MAX_SIZE + 1];
-    for (int y = 0; y < picture.size; ++y) {
-        for (int x = 0; x < picture.size; ++x) {
-            int c = picture.pixels[y][x];
+    for (int y = 0; y < picture->height; ++y) {
+        for (int x = 0; x < picture->width; ++x) {
+            int c = picture->pixels[y][x];
             char symbol = '.';
             if (c >= 0) {
                 int i = 0;
@@ -116,7 +137,7 @@ static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
             }
             rows[y][x] = symbol;
         }
-        rows[y][picture.size] = '\0';
+        rows[y][picture->width] = '\0';
     }
     FILE *f = fopen(name, "w");
     if (f == NULL)
@@ -125,10 +146,30 @@ static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
     for (int i = 0; i < colours; ++i)
         fprintf(f, "  %c %06X\n", Symbols[i], (unsigned)palette[i]);
     fprintf(f, "pixels:\n");
-    for (int y = 0; y < picture.size; ++y)
+    for (int y = 0; y < picture->height; ++y)
         fprintf(f, "%s\n", rows[y]);
     fclose(f);
     return true;
+}
+
+static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
+{
+    static Picture picture;
+    if (!ReadPixels(cursor, &picture)) {
+        fprintf(stderr, "cursor_dump: %s could not be read\n", name);
+        return false;
+    }
+    return WritePicture(name, title, &picture);
+}
+
+static bool SavePlate(const char *name, const char *title, HCURSOR cursor, int size, bool capsMark)
+{
+    static Picture picture;
+    if (!ReadPlate(cursor, size, capsMark, &picture)) {
+        fprintf(stderr, "cursor_dump: %s could not be drawn\n", name);
+        return false;
+    }
+    return WritePicture(name, title, &picture);
 }
 
 static const int Sizes[] = {CURSOR_SIZE_SMALL, CURSOR_SIZE_MEDIUM, CURSOR_SIZE_LARGE};
@@ -169,7 +210,20 @@ int main()
                 DestroyCursor(cursor);
             }
         }
+        for (WORD id : PlateCursorIds) {
+            for (int marked = 0; marked < 2; ++marked) {
+                wsprintfA(name, "%s_%u_%d.txt", marked ? "platecaps" : "plate", id, size);
+                wsprintfA(title, "The plate beside the text cursor for cursor %u at %d pixels%s", id, size,
+                          marked ? ", with the Caps Lock mark" : "");
+                HCURSOR cursor = marked ? MakeCapsCursor(id, size)
+                                        : (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR,
+                                                              size, size, 0);
+                failures += !SavePlate(name, title, cursor, size, marked != 0);
+                DestroyCursor(cursor);
+            }
+        }
     }
-    printf("cursor_dump: %d cursors could not be made or saved\n", failures);
+    FreeCaretImage();
+    printf("cursor_dump: %d cursors or plates could not be made or saved\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -49,6 +49,7 @@
 //   layout [TARGET]               layout 0x........ of this thread, or of the window's thread
 //   version                       version MAJOR MINOR BUILD PLATFORM
 //   metric INDEX                  metric INDEX VALUE    (GetSystemMetrics)
+//   syscolor INDEX                syscolor INDEX RRGGBB (GetSysColor, red first)
 //   capslock                      presses and releases Caps Lock (keybd_event), then
 //                                 capslock N: the toggle bit this thread then sees
 //   sleep MS                      slept MS
@@ -606,6 +607,11 @@ static int RunCommand(int argc, char **argv)
     }
     if (strcmp(command, "metric") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {
         printf("metric %ld %d\n", (long)a, GetSystemMetrics((int)a));
+        return OK;
+    }
+    if (strcmp(command, "syscolor") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {
+        DWORD colour = GetSysColor((int)a);
+        printf("syscolor %ld %02X%02X%02X\n", (long)a, GetRValue(colour), GetGValue(colour), GetBValue(colour));
         return OK;
     }
     if (strcmp(command, "sleep") == 0 && argc == 2 && ParseNumber(argv[1], &a)) {

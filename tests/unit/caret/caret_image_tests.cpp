@@ -1,6 +1,7 @@
 // The picture's part of every indicator cursor: it holds each pixel of the
-// tag, the flag and the Caps Lock mark and none of the I-beam, at each size,
-// and the image is the cursor's own pixels there.
+// tag, the flag and the Caps Lock mark and none of the I-beam, at each size.
+// The image is the plate: a frame and a fill in the colours the system gives
+// when it is drawn, and inside them the cursor's own pixels of that part.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include "whole_file.h"
 #include "indicator/fake_system.h"
 #include "platform/program_handles.h"
+#include "platform/system_calls.h"
 #include "pictures/caps_mark.h"
 #include "caret/caret_image.h"
 #include "caret/caret_place.h"
@@ -65,9 +67,78 @@ bool Inside(const RECT &area, int x, int y)
     return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
 }
 
+// The tooltip colours the tests give the plate; none of them is one of the
+// sixteen standard colours the cursors are drawn in.
+struct PlateColours {
+    COLORREF fill;    // COLOR_INFOBK
+    COLORREF frame;   // COLOR_INFOTEXT
+};
+
+const PlateColours Scheme = {RGB(0xF0, 0xE6, 0xA8), RGB(0x3A, 0x2C, 0x64)};
+const PlateColours OtherScheme = {RGB(0x28, 0x48, 0x50), RGB(0xD8, 0x98, 0x20)};
+
+PlateColours Colours;
+std::vector<int> ColoursAsked;
+
+DWORD WINAPI FakeGetSysColor(int index)
+{
+    ColoursAsked.push_back(index);
+    if (index == COLOR_INFOBK)
+        return Colours.fill;
+    if (index == COLOR_INFOTEXT)
+        return Colours.frame;
+    return RGB(0x12, 0x34, 0x56);
+}
+
+// A COLORREF as the image's pixels give it, 0xRRGGBB.
+int Rgb(COLORREF colour)
+{
+    return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+}
+
+// From the plate's edge to the picture's area: the 1-pixel frame and the
+// margin (1 pixel at 32, 2 at 48 and 64).
+int Inset(int size)
+{
+    return size == 32 ? 2 : 3;
+}
+
+// The image is the plate around the cursor's area: the frame on its
+// outermost pixels, the fill in the margin inside it, and inside the margin
+// the cursor's area pixel for pixel, the fill wherever the cursor is
+// transparent.
+void ExpectPlate(const CursorPicture &picture, const RECT &area, int inset, const PlateColours &colours)
+{
+    int width = area.right - area.left + 2 * inset;
+    int height = area.bottom - area.top + 2 * inset;
+    ASSERT_EQ(width, CaretImageWidth());
+    ASSERT_EQ(height, CaretImageHeight());
+    int faults = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const char *what;
+            int expected;
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1) {
+                what = "frame";
+                expected = Rgb(colours.frame);
+            } else if (x < inset || y < inset || x >= width - inset || y >= height - inset) {
+                what = "margin";
+                expected = Rgb(colours.fill);
+            } else {
+                what = "picture";
+                expected = picture.At(x - inset + area.left, y - inset + area.top);
+                if (expected == -1)
+                    expected = Rgb(colours.fill);
+            }
+            if (CaretImagePixel(x, y) != expected && faults++ < 5)
+                ADD_FAILURE() << what << " pixel (" << x << "," << y << ") " << std::hex << CaretImagePixel(x, y)
+                              << ", expected " << expected;
+        }
+    }
+}
+
 // Every pixel of the I-beam is visible and outside the area, every other
-// visible pixel inside it; the image drawn from the cursor is the cursor's
-// area pixel for pixel, the key wherever the cursor is transparent.
+// visible pixel inside it; the plate drawn from the cursor holds the area.
 void ExpectPictureOf(HCURSOR cursor, int size, bool capsMark, const PixelSet &ibeam, const std::string &what)
 {
     SCOPED_TRACE(what + " at " + std::to_string(size) + (capsMark ? " with the mark" : ""));
@@ -88,22 +159,34 @@ void ExpectPictureOf(HCURSOR cursor, int size, bool capsMark, const PixelSet &ib
         }
     }
     ASSERT_TRUE(DrawCaretImage(cursor, size, capsMark));
-    ASSERT_EQ(area.right - area.left, CaretImageWidth());
-    ASSERT_EQ(area.bottom - area.top, CaretImageHeight());
-    for (int y = 0; y < CaretImageHeight(); ++y) {
-        for (int x = 0; x < CaretImageWidth(); ++x) {
-            int expected = picture.At(x + area.left, y + area.top);
-            if (CaretImagePixel(x, y) != expected && faults++ < 5)
-                ADD_FAILURE() << "image pixel (" << x << "," << y << ") " << CaretImagePixel(x, y)
-                              << ", the cursor's " << expected;
-        }
-    }
+    ExpectPlate(picture, area, Inset(size), Colours);
+}
+
+HCURSOR IndicatorCursor(WORD id, int size, bool capsMark)
+{
+    if (capsMark)
+        return MakeCapsCursor(id, size);
+    return (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, size, size, 0);
 }
 
 class CaretImageTest : public testing::Test {
 protected:
-    void SetUp() override { ModuleInstance = GetModuleHandleA(NULL); }
-    void TearDown() override { FreeCaretImage(); }
+    void SetUp() override
+    {
+        ModuleInstance = GetModuleHandleA(NULL);
+        saved_ = Sys;
+        Sys.GetSysColor = FakeGetSysColor;
+        Colours = Scheme;
+        ColoursAsked.clear();
+    }
+    void TearDown() override
+    {
+        FreeCaretImage();
+        Sys = saved_;
+    }
+
+private:
+    SystemCalls saved_;
 };
 
 TEST_F(CaretImageTest, EveryCursorsTagFlagAndMarkAndNoIBeam)
@@ -114,10 +197,10 @@ TEST_F(CaretImageTest, EveryCursorsTagFlagAndMarkAndNoIBeam)
         ASSERT_LT(20u, ibeam.size()) << s.size;
         for (WORD id : IndicatorCursorIds) {
             std::string name = "cursor " + std::to_string(id);
-            HCURSOR plain = (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, s.size, s.size, 0);
+            HCURSOR plain = IndicatorCursor(id, s.size, false);
             ExpectPictureOf(plain, s.size, false, ibeam, name);
             DestroyCursor(plain);
-            HCURSOR marked = MakeCapsCursor(id, s.size);
+            HCURSOR marked = IndicatorCursor(id, s.size, true);
             ExpectPictureOf(marked, s.size, true, ibeam, name + " marked");
             DestroyCursor(marked);
         }
@@ -131,29 +214,81 @@ TEST_F(CaretImageTest, EveryCursorsTagFlagAndMarkAndNoIBeam)
     }
 }
 
-// The region of the systems without layered windows is the image's
-// visible pixels, and nothing else.
-TEST_F(CaretImageTest, TheRegionIsThePicturesPixels)
+// The plate's size at each cursor size, within 8 to 32 pixels each way at
+// 32 and larger at each larger size; the frame all round it, the fill
+// inside, and the letters' black and white or the flag's colours on it.
+TEST_F(CaretImageTest, ThePlateAtEachSize)
+{
+    const struct { int size; bool mark; int width, height; } cases[] = {
+        {32, false, 23, 17}, {32, true, 23, 29},
+        {48, false, 35, 26}, {48, true, 35, 44},
+        {64, false, 44, 32}, {64, true, 44, 56},
+    };
+    const struct { WORD id; std::set<int> colours; } pictures[] = {
+        {102, {0x000000, 0xFFFFFF}},                       // En: black letters in a white outline
+        {104, {0x000000, 0x000080, 0xFF0000, 0xFFFFFF}},   // the English flag in its black frame
+    };
+    int frame = Rgb(Scheme.frame), fill = Rgb(Scheme.fill);
+    for (size_t n = 0; n < sizeof(cases) / sizeof(cases[0]); ++n) {
+        const auto &c = cases[n];
+        if (c.size == 32) {
+            EXPECT_TRUE(c.width >= 8 && c.width <= 32 && c.height >= 8 && c.height <= 32) << c.width << "x" << c.height;
+        } else {
+            EXPECT_LT(cases[n - 2].width, c.width);
+            EXPECT_LT(cases[n - 2].height, c.height);
+        }
+        SIZE plate = {};
+        ASSERT_TRUE(CaretPlateSize(c.size, c.mark, &plate));
+        EXPECT_EQ(c.width, plate.cx) << c.size << " mark " << c.mark;
+        EXPECT_EQ(c.height, plate.cy) << c.size << " mark " << c.mark;
+        for (const auto &p : pictures) {
+            SCOPED_TRACE(testing::Message() << "cursor " << p.id << " at " << c.size << (c.mark ? " marked" : ""));
+            HCURSOR cursor = IndicatorCursor(p.id, c.size, c.mark);
+            ASSERT_TRUE(DrawCaretImage(cursor, c.size, c.mark));
+            DestroyCursor(cursor);
+            ASSERT_EQ(c.width, CaretImageWidth());
+            ASSERT_EQ(c.height, CaretImageHeight());
+            int frameSeen = 0, fillSeen = 0;
+            std::set<int> inside;
+            for (int y = 0; y < c.height; ++y) {
+                for (int x = 0; x < c.width; ++x) {
+                    int pixel = CaretImagePixel(x, y);
+                    if (x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1)
+                        frameSeen += pixel == frame;
+                    else if (pixel == fill)
+                        ++fillSeen;
+                    else
+                        inside.insert(pixel);
+                }
+            }
+            EXPECT_EQ(2 * (c.width + c.height) - 4, frameSeen) << "the frame all round";
+            EXPECT_LE(2 * (c.width + c.height - 6), fillSeen) << "the fill, at least the margin";
+            EXPECT_EQ(p.colours, inside) << "the picture's colours, and no others";
+        }
+    }
+    EXPECT_EQ(-1, CaretImagePixel(-1, 0));
+    EXPECT_EQ(-1, CaretImagePixel(0, CaretImageHeight()));
+}
+
+// The colours are asked at every drawing, so a new colour scheme shows at
+// the next picture.
+TEST_F(CaretImageTest, TheColoursOfTheSchemeAtEachDrawing)
 {
     const struct { WORD id; bool mark; } cases[] = {{104, false}, {101, true}, {138, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
-        HCURSOR cursor = c.mark ? MakeCapsCursor(c.id, 32)
-                                : (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(c.id), IMAGE_CURSOR, 32, 32, 0);
-        ASSERT_TRUE(DrawCaretImage(cursor, 32, c.mark));
-        HRGN region = CaretImageRegion();
-        ASSERT_TRUE(region != NULL);
-        int visible = 0, wrong = 0;
-        for (int y = -1; y <= CaretImageHeight(); ++y) {
-            for (int x = -1; x <= CaretImageWidth(); ++x) {
-                bool shown = CaretImagePixel(x, y) >= 0;
-                visible += shown;
-                if ((PtInRegion(region, x, y) != FALSE) != shown && wrong++ < 5)
-                    ADD_FAILURE() << "(" << x << "," << y << ") visible " << shown;
-            }
+        HCURSOR cursor = IndicatorCursor(c.id, 32, c.mark);
+        CursorPicture picture = ReadCursorPicture(cursor);
+        RECT area;
+        ASSERT_TRUE(CaretPictureArea(32, c.mark, &area));
+        for (const PlateColours &colours : {Scheme, OtherScheme}) {
+            Colours = colours;
+            ColoursAsked.clear();
+            ASSERT_TRUE(DrawCaretImage(cursor, 32, c.mark));
+            EXPECT_EQ(std::set<int>({COLOR_INFOBK, COLOR_INFOTEXT}),
+                      std::set<int>(ColoursAsked.begin(), ColoursAsked.end()));
+            ExpectPlate(picture, area, Inset(32), colours);
         }
-        EXPECT_LT(100, visible);
-        DeleteObject(region);
         DestroyCursor(cursor);
     }
 }

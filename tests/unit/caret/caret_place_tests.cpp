@@ -46,7 +46,7 @@ const RECT LeftMonitor = {-1280, -200, 0, 824};   // a second monitor left of an
 struct PlaceCase {
     const char *what;
     RECT caret;
-    int width, height;   // the picture at 32 (19 x 13, 19 x 25 with the mark), 48, 64
+    int width, height;   // the picture's area at 32 (19 x 13, 19 x 25 with the mark), 48, 64
     RECT work;
     int x, y;
     bool beside;         // the case has room for the picture beside the caret

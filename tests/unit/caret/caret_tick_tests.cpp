@@ -78,8 +78,8 @@ TEST_F(CaretTickTest, ShowsRightOfTheSystemCaretOnItsMonitor)
     ASSERT_TRUE(Shown());
     RECT place = Place();
     EXPECT_EQ(153, place.left);
-    EXPECT_EQ(221, place.top);
-    EXPECT_EQ(153 + 19, place.right);
+    EXPECT_EQ(217, place.top);
+    EXPECT_EQ(153 + 23, place.right);
     EXPECT_EQ(234, place.bottom);
     EXPECT_EQ(Edit, Caret.mapFromSeen);
     EXPECT_EQ(NULL, Caret.mapToSeen);
@@ -177,13 +177,13 @@ TEST_F(CaretTickTest, RedrawsWhenThePictureChanges)
     Tick();
     PumpMessages();
     RECT plain = Place();
-    int firstPixel = CaretImagePixel(10, 5);
+    int firstPixel = CaretImagePixel(12, 7);   // the En tag's black
 
     const struct { const char *what; void (*change)(); int height; } cases[] = {
-        {"As Flags", [] { SetFlagsShown(true); }, 13},
-        {"another language", [] { Caret.layout = (HKL)(DWORD_PTR)0x04190419; }, 13},
-        {"Caps Lock on", [] { Caret.keyState = 1; }, 25},
-        {"Caps Lock off", [] { Caret.keyState = 0; }, 13},
+        {"As Flags", [] { SetFlagsShown(true); }, 17},
+        {"another language", [] { Caret.layout = (HKL)(DWORD_PTR)0x04190419; }, 17},
+        {"Caps Lock on", [] { Caret.keyState = 1; }, 29},
+        {"Caps Lock off", [] { Caret.keyState = 0; }, 17},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,7 +196,7 @@ TEST_F(CaretTickTest, RedrawsWhenThePictureChanges)
         EXPECT_TRUE(GetUpdateRect(CaretWindow(), NULL, FALSE)) << "to be repainted";
         PumpMessages();
     }
-    EXPECT_NE(firstPixel, CaretImagePixel(10, 5)) << "the Russian flag, not the En tag";
+    EXPECT_NE(firstPixel, CaretImagePixel(12, 7)) << "the Russian flag, not the En tag";
 }
 
 GUITHREADINFO *NoAnswer(GUITHREADINFO *)
@@ -319,10 +319,10 @@ TEST_F(CaretTickTest, TheWorkAreaOfTheCaretsMonitor)
     const RECT narrow = {0, 0, 160, 738};
     const RECT leftMonitor = {-1280, -200, 0, 824};
     const struct { const char *what; bool monitors; BOOL infoResult; RECT monitorWork; RECT caretOnScreen; int left; const char *calls; } cases[] = {
-        {"the monitor's", true, TRUE, narrow, {150, 220, 151, 234}, 150 - 2 - 19, "MonitorFromRect GetMonitorInfoA"},
-        {"a monitor left of the first", true, TRUE, leftMonitor, {-10, 100, -9, 114}, -10 - 2 - 19, "MonitorFromRect GetMonitorInfoA"},
-        {"no monitors", false, TRUE, leftMonitor, {150, 220, 151, 234}, 150 - 2 - 19, "SystemParametersInfoA"},
-        {"no monitor information", true, FALSE, leftMonitor, {150, 220, 151, 234}, 150 - 2 - 19,
+        {"the monitor's", true, TRUE, narrow, {150, 220, 151, 234}, 150 - 2 - 23, "MonitorFromRect GetMonitorInfoA"},
+        {"a monitor left of the first", true, TRUE, leftMonitor, {-10, 100, -9, 114}, -10 - 2 - 23, "MonitorFromRect GetMonitorInfoA"},
+        {"no monitors", false, TRUE, leftMonitor, {150, 220, 151, 234}, 150 - 2 - 23, "SystemParametersInfoA"},
+        {"no monitor information", true, FALSE, leftMonitor, {150, 220, 151, 234}, 150 - 2 - 23,
          "MonitorFromRect GetMonitorInfoA SystemParametersInfoA"},
     };
     for (const auto &c : cases) {

@@ -1,6 +1,6 @@
-// The picture's real window: its class, styles and shape on each line of
-// Windows, and that showing and moving it leave the focus, the active and
-// the foreground window where they were.
+// The picture's real window: its class, styles and shape (the plate's whole
+// rectangle) on each line of Windows, and that showing and moving it leave
+// the focus, the active and the foreground window where they were.
 #include "caret_fakes.h"
 
 #include "caret/caret_image.h"
@@ -49,29 +49,23 @@ TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
         EXPECT_EQ(HTTRANSPARENT, SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(45, 35)));
         EXPECT_EQ(MA_NOACTIVATE, SendMessageA(window, WM_MOUSEACTIVATE, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
 
+        // The plate's rectangle, whole: no region cuts it, no colour key.
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(CaretImageWidth(), rect.right - rect.left);
+        EXPECT_EQ(CaretImageHeight(), rect.bottom - rect.top);
         HRGN region = CreateRectRgn(0, 0, 0, 0);
-        int regionKind = GetWindowRgn(window, region);
+        EXPECT_EQ(ERROR, GetWindowRgn(window, region)) << "no region";
+        DeleteObject(region);
         if (c.layered) {
-            EXPECT_EQ(ERROR, regionKind) << "no region: the colour key cuts the picture out";
             ASSERT_TRUE(getLayered != NULL);
             COLORREF key = 0;
             BYTE alpha = 0;
             DWORD flags = 0;
             ASSERT_TRUE(getLayered(window, &key, &alpha, &flags));
-            EXPECT_EQ((DWORD)LWA_COLORKEY, flags);
-            EXPECT_EQ(CARET_KEY_COLOUR, key);
-        } else {
-            ASSERT_NE(ERROR, regionKind) << "the region cut from the picture";
-            int wrong = 0;
-            for (int y = 0; y < CaretImageHeight(); ++y) {
-                for (int x = 0; x < CaretImageWidth(); ++x) {
-                    bool shown = CaretImagePixel(x, y) >= 0;
-                    if ((PtInRegion(region, x, y) != FALSE) != shown && wrong++ < 5)
-                        ADD_FAILURE() << "(" << x << "," << y << ") visible " << shown;
-                }
-            }
+            EXPECT_EQ((DWORD)LWA_ALPHA, flags) << "opaque, with no colour key";
+            EXPECT_EQ(255, alpha);
         }
-        DeleteObject(region);
         DestroyCaretPicture();
         EXPECT_FALSE(IsWindow(window));
     }
