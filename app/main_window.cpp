@@ -129,6 +129,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             ReadInputScope();
         return DefWindowProcA(window, message, wParam, lParam);
 
+    case WM_SYSCOLORCHANGE:
+        CaretColoursChanged();
+        return 0;
+
     case WM_INITMENUPOPUP:
         return HandleInitMenuPopup(window, wParam, lParam);
 

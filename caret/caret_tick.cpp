@@ -147,6 +147,12 @@ void CaretTick(const GUITHREADINFO *info)
     ShowCaretPicture(&caret, cursor, capsMark);
 }
 
+// No cursor drawn yet, as far as the next tick can tell.
+void CaretColoursChanged()
+{
+    Caret.cursor = NULL;
+}
+
 void DestroyCaretPicture()
 {
     DestroyCaretWindow();

@@ -31,6 +31,10 @@ void HideCaretPicture();
 // when both are so already.
 void StopCaretTick();
 
+// The user's colour scheme changed: the picture is drawn anew, in the new
+// plate colours, at the next tick that shows it.
+void CaretColoursChanged();
+
 // Destroys the picture's window and image; the next tick that shows it makes
 // them anew.
 void DestroyCaretPicture();

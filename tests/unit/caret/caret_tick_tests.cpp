@@ -184,6 +184,7 @@ TEST_F(CaretTickTest, RedrawsWhenThePictureChanges)
         {"another language", [] { Caret.layout = (HKL)(DWORD_PTR)0x04190419; }, 17},
         {"Caps Lock on", [] { Caret.keyState = 1; }, 29},
         {"Caps Lock off", [] { Caret.keyState = 0; }, 17},
+        {"a new colour scheme", [] { CaretColoursChanged(); }, 17},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
