@@ -26,7 +26,7 @@ typedef std::set<std::pair<int, int>> PixelSet;
 // The visible pixels of an I-beam picture source (the '.' are transparent).
 PixelSet SourcePixels(const char *name, int size)
 {
-    std::string text = ReadWholeFile(std::string("Z:") + ORU_SOURCE_DIR + "/res/pictures/" + name);
+    std::string text = ReadWholeFile(std::string(ORU_SOURCE_DIR) + "/res/pictures/" + name);
     PixelSet pixels;
     size_t at = text.find("pixels:\n");
     if (at == std::string::npos)

@@ -7,6 +7,7 @@
 #include "caret/caret_tick.h"
 #include "caret/caret_window.h"
 #include "pictures/cursor_choice.h"
+#include "wine_check.h"
 
 namespace {
 
@@ -91,11 +92,25 @@ TEST_F(CaretWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
                                   NULL, NULL, GetModuleHandleA(NULL), NULL);
     ASSERT_TRUE(editor != NULL);
     SetForegroundWindow(editor);
+    if (GetForegroundWindow() != editor && !RunningUnderWine()) {
+        // Windows gives the foreground only to the program the user last
+        // worked in; a test started by a build job borrows the input of the
+        // thread in front to take it.
+        DWORD front = GetWindowThreadProcessId(GetForegroundWindow(), NULL);
+        AttachThreadInput(GetCurrentThreadId(), front, TRUE);
+        SetForegroundWindow(editor);
+        AttachThreadInput(GetCurrentThreadId(), front, FALSE);
+    }
     SetFocus(editor);
     MSG message;
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
         DispatchMessageA(&message);
     HWND foreground = GetForegroundWindow();
+    if (foreground != editor && !RunningUnderWine()) {
+        DestroyWindow(editor);
+        GTEST_SKIP() << "Windows kept the foreground from the test's window (its foreground lock), "
+                        "so there is no foreground for the picture to leave alone";
+    }
     ASSERT_EQ(editor, foreground);
     ASSERT_EQ(editor, GetFocus());
     Activations.clear();

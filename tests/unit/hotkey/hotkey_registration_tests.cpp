@@ -1,7 +1,10 @@
 // Registration of the global hot key on a window, and the message box that
 // reports a registration that failed. "Another application" is a second
-// window of the test that holds a combination first.
+// window of the test that holds a combination first. Where a case needs a
+// plain key that nobody holds, it is F11: Windows keeps F12 alone for the
+// debugger (the system itself holds it), Wine does not.
 #include <windows.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
@@ -9,10 +12,29 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "key_names.h"
 #include "settings/settings.h"
 #include "tray/hotkey.h"
 
 namespace {
+
+// Whether a static control of the box shows an icon. (The box's icon control
+// has identifier 0x440 under Wine and another one on Windows.)
+BOOL CALLBACK FindIcon(HWND child, LPARAM found)
+{
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof(className));
+    if (lstrcmpiA(className, "Static") == 0 && SendMessageA(child, STM_GETICON, 0, 0) != 0)
+        *(bool *)found = true;
+    return TRUE;
+}
+
+bool ShowsAnIcon(HWND box)
+{
+    bool found = false;
+    EnumChildWindows(box, FindIcon, (LPARAM)&found);
+    return found;
+}
 
 // Watches, on a thread of its own, for the program's message box; when one
 // shows, it records the box and dismisses it with OK.
@@ -56,7 +78,7 @@ private:
             w->text = text;
             w->hasOkOnly = GetDlgItem(box, IDOK) != NULL && GetDlgItem(box, IDCANCEL) == NULL &&
                            GetDlgItem(box, IDYES) == NULL;
-            w->hasIcon = GetDlgItem(box, 0x440) != NULL;
+            w->hasIcon = ShowsAnIcon(box);
             w->owner = GetWindow(box, GW_OWNER);
             PostMessageA(box, WM_COMMAND, IDOK, 0);
             while (IsWindow(box) && WaitForSingleObject(w->stop_, 20) == WAIT_TIMEOUT) {
@@ -125,6 +147,12 @@ TEST_F(HotKeyRegistrationTest, RegistersTheStoredCombinationUnderIdentifierOne)
         {VK_F11, MOD_WIN},
     };
     for (const auto &c : cases) {
+        if (!RunningUnderWine() && !FreeForOthers(c.key, c.modifiers)) {
+            // F12 alone on Windows: the system holds it for the debugger.
+            printf("key %ld, modifiers %ld: held by the system, not by a window of the test; row left out\n",
+                   c.key, c.modifiers);
+            continue;
+        }
         Store(c.key, c.modifiers);
         SetHotKeyRegistration(program_, true, true);
         EXPECT_TRUE(HotKeyRegistered) << "key " << c.key << ", modifiers " << c.modifiers;
@@ -143,16 +171,16 @@ TEST_F(HotKeyRegistrationTest, RegistersTheStoredCombinationUnderIdentifierOne)
 
 TEST_F(HotKeyRegistrationTest, ModifiersReachTheSystemAsStored)
 {
-    // the other window holds Windows+F12; the plain F12 is still free
-    ASSERT_TRUE(RegisterHotKey(other_, 7, MOD_WIN, VK_F12));
-    Store(VK_F12, 0);
+    // the other window holds Windows+F11; the plain F11 is still free
+    ASSERT_TRUE(RegisterHotKey(other_, 7, MOD_WIN, VK_F11));
+    Store(VK_F11, 0);
     SetHotKeyRegistration(program_, true, false);
-    EXPECT_TRUE(HotKeyRegistered) << "F12 without modifiers is free";
+    EXPECT_TRUE(HotKeyRegistered) << "F11 without modifiers is free";
     SetHotKeyRegistration(program_, false, false);
 
-    Store(VK_F12, MOD_WIN);
+    Store(VK_F11, MOD_WIN);
     SetHotKeyRegistration(program_, true, false);
-    EXPECT_FALSE(HotKeyRegistered) << "Windows+F12 is taken and must not be mistaken for F12";
+    EXPECT_FALSE(HotKeyRegistered) << "Windows+F11 is taken and must not be mistaken for F11";
 }
 
 TEST_F(HotKeyRegistrationTest, UnregisteringWhatWasNeverRegisteredIsQuiet)
@@ -167,8 +195,8 @@ TEST_F(HotKeyRegistrationTest, UnregisteringWhatWasNeverRegisteredIsQuiet)
 
 TEST_F(HotKeyRegistrationTest, TakenCombinationFailsSilentlyWithoutReport)
 {
-    ASSERT_TRUE(RegisterHotKey(other_, 7, 0, VK_F12));
-    Store(VK_F12, 0);
+    ASSERT_TRUE(RegisterHotKey(other_, 7, 0, VK_F11));
+    Store(VK_F11, 0);
     HotKeyRegistered = true;
     MessageBoxWatcher watcher;
     SetHotKeyRegistration(program_, true, false);
@@ -188,7 +216,7 @@ TEST_F(HotKeyRegistrationTest, TakenCombinationIsReportedWhenAsked)
 
     EXPECT_FALSE(HotKeyRegistered);
     ASSERT_EQ(1, watcher.boxes);
-    EXPECT_EQ("Cant set hot key [Control+Alt+F12].\n"
+    EXPECT_EQ("Cant set hot key [" + SystemKeyText("Control+Alt+F12") + "].\n"
               "May be, another applications already used this hot key.",
               watcher.text);
     // (Wine gives a message box with an owner no topmost mark, whatever the style)
@@ -201,8 +229,8 @@ TEST_F(HotKeyRegistrationTest, TakenCombinationIsReportedWhenAsked)
 
 TEST_F(HotKeyRegistrationTest, SuccessAfterFailureIsInForceAgain)
 {
-    ASSERT_TRUE(RegisterHotKey(other_, 7, 0, VK_F12));
-    Store(VK_F12, 0);
+    ASSERT_TRUE(RegisterHotKey(other_, 7, 0, VK_F11));
+    Store(VK_F11, 0);
     SetHotKeyRegistration(program_, true, false);
     ASSERT_FALSE(HotKeyRegistered);
 

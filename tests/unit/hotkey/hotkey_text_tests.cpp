@@ -1,5 +1,7 @@
 // Display text of a key combination and the failure message built from it.
-// Key names are Wine's: "Control", "Shift", "Alt", "F12", "Left"...
+// Key names are spelled as Wine gives them: "Control", "Shift", "Alt", "F12",
+// "Left"...; on Windows they stand for Windows' names of the same keys
+// (key_names.h).
 #include <windows.h>
 #include <string.h>
 
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "key_names.h"
 #include "settings/settings.h"
 #include "text/language_fixture.h"
 #include "tray/hotkey.h"
@@ -82,7 +85,7 @@ TEST_F(HotKeyTextTest, NamesModifiersInFixedOrderThenKey)
     for (const auto &c : cases) {
         char text[100] = {};
         HotKeyText(text, sizeof(text), c.key, c.modifiers);
-        EXPECT_STREQ(c.expected, text) << "key " << c.key << ", modifiers " << c.modifiers;
+        EXPECT_EQ(SystemKeyText(c.expected), text) << "key " << c.key << ", modifiers " << c.modifiers;
     }
 }
 
@@ -90,34 +93,27 @@ TEST_F(HotKeyTextTest, AppendsToTextAlreadyThere)
 {
     char text[100] = "Disable\t";
     HotKeyText(text, sizeof(text), VK_F12, MOD_CONTROL);
-    EXPECT_STREQ("Disable\tControl+F12", text);
+    EXPECT_EQ("Disable\t" + SystemKeyText("Control+F12"), text);
 
     char nothing[100] = "Enable";
     HotKeyText(nothing, sizeof(nothing), 0, 0);
     EXPECT_STREQ("Enable", nothing);
 }
 
+// Every buffer size from one byte to the whole text: inside a name, right
+// after one and after its plus sign ("Control", "Control+" at 8 and 9 bytes
+// under Wine), and the last letter of the key cut ("...+F1" at 21).
 TEST_F(HotKeyTextTest, CutsToBufferAndWritesNothingBeyond)
 {
-    static const struct {
-        size_t size;
-        const char *expected;
-    } cases[] = {
-        {1, ""},
-        {8, "Control"},
-        {9, "Control+"},
-        {14, "Control+Shift"},
-        {21, "Control+Shift+Alt+F1"},
-        {22, "Control+Shift+Alt+F12"},
-    };
-    for (const auto &c : cases) {
-        char text[32];
+    const std::string whole = SystemKeyText("Control+Shift+Alt+F12");
+    for (size_t size = 1; size <= whole.size() + 1; size++) {
+        char text[64];
         memset(text, 'Z', sizeof(text));
         text[0] = '\0';
-        HotKeyText(text, c.size, VK_F12, MOD_CONTROL | MOD_SHIFT | MOD_ALT);
-        EXPECT_STREQ(c.expected, text) << "buffer of " << c.size;
-        for (size_t i = c.size; i < sizeof(text); i++)
-            ASSERT_EQ('Z', text[i]) << "byte " << i << " written past a buffer of " << c.size;
+        HotKeyText(text, size, VK_F12, MOD_CONTROL | MOD_SHIFT | MOD_ALT);
+        EXPECT_EQ(whole.substr(0, size - 1), text) << "buffer of " << size;
+        for (size_t i = size; i < sizeof(text); i++)
+            ASSERT_EQ('Z', text[i]) << "byte " << i << " written past a buffer of " << size;
     }
 }
 
@@ -136,8 +132,21 @@ TEST_F(HotKeyTextTest, KeyNameUsesTheExtendedMarkAsGiven)
         {VK_CONTROL, false, "Control"},
     };
     for (const auto &c : cases)
-        EXPECT_STREQ(c.expected, KeyNameText(c.key, c.extended))
+        EXPECT_EQ(SystemKeyText(c.expected), KeyNameText(c.key, c.extended))
             << "key " << c.key << (c.extended ? " extended" : " plain");
+}
+
+// The names the tests spell are the system's own: under Wine the very names
+// of each key in the form given; on every system the modifiers and F12, of
+// which every combination is made, have names.
+TEST_F(HotKeyTextTest, TheTestsKeyNamesAreTheSystems)
+{
+    if (RunningUnderWine()) {
+        for (const NamedKey &key : NamedKeys)
+            EXPECT_EQ(key.wineName, SystemKeyName(key.virtualKey, key.extended));
+    }
+    for (UINT key : {VK_CONTROL, VK_SHIFT, VK_MENU, VK_F12})
+        EXPECT_NE("", SystemKeyName(key, false)) << "key " << key << " has no name on this system";
 }
 
 TEST_F(HotKeyTextTest, KeyNamesShareOneBuffer)
@@ -234,19 +243,21 @@ TEST_F(FailureMessageTest, BuiltInTemplateNamesTheStoredCombination)
     GetSettings()->HotKeyModifier = MOD_CONTROL | MOD_ALT;
     char message[FAILURE_MESSAGE_SIZE];
     ComposeHotKeyFailureMessage(message);
-    EXPECT_STREQ("Cant set hot key [Control+Alt+F12].\n"
-                 "May be, another applications already used this hot key.",
-                 message);
+    EXPECT_EQ("Cant set hot key [" + SystemKeyText("Control+Alt+F12") + "].\n"
+              "May be, another applications already used this hot key.",
+              std::string(message));
 }
 
 TEST_F(FailureMessageTest, LongCombinationIsNamedWhole)
 {
-    // 22 characters: more than 19, which a 20-character key text would cut
+    // 22 characters under Wine (24 on Windows): more than 19, which a
+    // 20-character key text would cut
     GetSettings()->HotKeyKey = VK_NEXT;
     GetSettings()->HotKeyModifier = MOD_CONTROL | MOD_SHIFT | MOD_ALT;
     char message[FAILURE_MESSAGE_SIZE];
     ComposeHotKeyFailureMessage(message);
-    EXPECT_EQ(0, strncmp(message, "Cant set hot key [Control+Shift+Alt+Next].", 42)) << message;
+    const std::string named = "Cant set hot key [" + SystemKeyText("Control+Shift+Alt+Next") + "].";
+    EXPECT_EQ(0, strncmp(message, named.c_str(), named.size())) << message;
 }
 
 TEST_F(FailureMessageTest, EmptyCombinationLeavesTheBracketsEmpty)

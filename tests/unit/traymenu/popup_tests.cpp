@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "key_names.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "tray/hotkey.h"
@@ -60,7 +61,8 @@ struct PopupCase {
     const char *enableText;
 };
 
-// Wine names the keys "Control", "Shift", "Alt", "F12".
+// Wine names the keys "Control", "Shift", "Alt", "F12"; on Windows the text
+// after the tab is Windows' names of the same keys (key_names.h).
 const PopupCase PopupCases[] = {
     {"symbols, off, no hot key", 0, false, 0, VK_F12, false, "Enable"},
     {"flags, on, autostart", FLAG_SHOW_FLAGS | FLAG_ENABLED, false, 0, VK_F12, true, "Disable"},
@@ -104,7 +106,11 @@ TEST_F(PopupTest, MarksAndEnableTextFollowTheState)
         std::sort(checked.begin(), checked.end());
         EXPECT_EQ(expected, checked) << "checked items";
 
-        EXPECT_EQ(c.enableText, ReadItem(popup, IDM_ENABLE).text);
+        std::string enableText = c.enableText;
+        size_t tab = enableText.find('\t');
+        if (tab != std::string::npos)
+            enableText = enableText.substr(0, tab + 1) + SystemKeyText(enableText.substr(tab + 1));
+        EXPECT_EQ(enableText, ReadItem(popup, IDM_ENABLE).text);
     }
 }
 
