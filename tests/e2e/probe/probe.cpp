@@ -163,6 +163,25 @@ static HWND FindTarget(const char *target)
     return window;
 }
 
+// The process of a target's window, opened with the given rights; its window
+// into *found when asked. Prints why where there is none.
+static HANDLE OpenTargetProcess(const char *target, DWORD access, HWND *found)
+{
+    HWND window = FindTarget(target);
+    if (window == NULL) {
+        printf("hwnd none\n");
+        return NULL;
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(access, FALSE, pid);
+    if (process == NULL)
+        printf("error %lu\n", GetLastError());
+    if (found != NULL)
+        *found = window;
+    return process;
+}
+
 static void PrintHandle(HWND window)
 {
     printf("hwnd 0x%08lx\n", (unsigned long)(UINT_PTR)window);
@@ -422,18 +441,10 @@ static int RunCommand(int argc, char **argv)
     }
     if (strcmp(command, "postwait") == 0 && argc == 6 && ParseNumber(argv[2], &a) && ParseNumber(argv[3], &b) &&
         ParseNumber(argv[4], &c) && ParseNumber(argv[5], &d)) {
-        HWND window = FindTarget(argv[1]);
-        if (window == NULL) {
-            printf("hwnd none\n");
+        HWND window = NULL;
+        HANDLE process = OpenTargetProcess(argv[1], SYNCHRONIZE | PROCESS_QUERY_INFORMATION, &window);
+        if (process == NULL)
             return FAILED;
-        }
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
-        if (process == NULL) {
-            printf("error %lu\n", GetLastError());
-            return FAILED;
-        }
         BOOL posted = PostMessageA(window, (UINT)a, (WPARAM)b, (LPARAM)c);
         DWORD start = GetTickCount();
         printf("posted %d tick %lu\n", posted ? 1 : 0, start);
@@ -639,19 +650,11 @@ static int RunCommand(int argc, char **argv)
         return OK;
     }
     if (strcmp(command, "fault") == 0 && argc == 3 && ParseNumber(argv[2], &a)) {
-        HWND window = FindTarget(argv[1]);
-        if (window == NULL) {
-            printf("hwnd none\n");
+        HANDLE process = OpenTargetProcess(argv[1], PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                                                        PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
+                                           NULL);
+        if (process == NULL)
             return FAILED;
-        }
-        DWORD pid = 0;
-        GetWindowThreadProcessId(window, &pid);
-        HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
-                                     PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (process == NULL) {
-            printf("error %lu\n", GetLastError());
-            return FAILED;
-        }
         DWORD tid = 0;
         HANDLE thread = CreateRemoteThread(process, NULL, 0, (LPTHREAD_START_ROUTINE)(UINT_PTR)a, NULL, 0, &tid);
         DWORD error = GetLastError();
