@@ -33,8 +33,15 @@ if [ ! -x "$root/usr/bin/apt-get" ] || [ ! -e "$root/.oru-ready" ]; then
   debootstrap --variant=minbase --include=git,ca-certificates trixie "$root" "$mirror"
   touch "$root/.oru-ready"
 fi
-# Names resolve inside as outside.
+# Names resolve inside as outside, and the certificate authorities this
+# machine adds to Debian's (a proxy of its network, for one) are trusted
+# inside too, so that the npm registry is reached as it is from outside.
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+if ls /usr/local/share/ca-certificates/*.crt >/dev/null 2>&1; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -L /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  chroot "$root" /usr/sbin/update-ca-certificates >/dev/null
+fi
 
 mounted=()
 unmount_all() {
