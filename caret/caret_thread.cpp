@@ -12,7 +12,9 @@ struct CaretThreadState {
 
 static CaretThreadState Worker;
 
-void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
+// The work for one question about window (NULL: let the kept caret object
+// go): the answer, stamped with the clock.
+static void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
 {
     CaretAnswer fresh = {};
     fresh.serial = serial;
@@ -72,11 +74,6 @@ void WakeCaretThread()
 {
     if (Worker.wake != NULL)
         SetEvent(Worker.wake);
-}
-
-bool CaretThreadRunning()
-{
-    return Worker.thread != NULL;
 }
 
 void StopCaretThread(DWORD waitMs)

@@ -18,17 +18,10 @@ bool StartCaretThread();
 // Wakes the thread for the question just put; nothing while there is none.
 void WakeCaretThread();
 
-// The thread's work for one question about window (NULL: let the kept caret
-// object go), on the calling thread: the answer, stamped with the clock.
-void AnswerCaretQuestion(LONG serial, HWND window, struct CaretAnswer *answer);
-
 // Asks the thread to end and waits for it at most waitMs; a thread still
 // inside a question then ends with the process, and none is made again.
 // After a thread that ended, the next start makes a new one. Nothing when
 // none was made.
 void StopCaretThread(DWORD waitMs);
-
-// Whether the thread runs (made and not stopped).
-bool CaretThreadRunning();
 
 #endif
