@@ -14,10 +14,47 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 root=${1:-${ORU_TRIXIE:-/var/tmp/oru-trixie}}
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The Debian archive this machine installs from: the first URI of its apt
+# sources that serves a suite other than the security updates (deb822 files
+# in sources.list.d first, then sources.list). DEBIAN_MIRROR overrides it.
+machine_mirror() {
+  local f found
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -r "$f" ] || continue
+    found=$(awk 'BEGIN { RS = ""; FS = "\n" }
+      {
+        uris = ""; suites = ""; types = ""
+        for (i = 1; i <= NF; i++) {
+          if ($i ~ /^URIs:/) uris = substr($i, 6)
+          else if ($i ~ /^Suites:/) suites = substr($i, 8)
+          else if ($i ~ /^Types:/) types = substr($i, 7)
+        }
+        if (types !~ /(^|[ \t])deb([ \t]|$)/ || uris == "") next
+        n = split(suites, s, /[ \t]+/)
+        for (j = 1; j <= n; j++)
+          if (s[j] != "" && s[j] !~ /-security$/) {
+            m = split(uris, u, /[ \t]+/)
+            for (k = 1; k <= m; k++) if (u[k] != "") { print u[k]; exit }
+          }
+      }' "$f")
+    if [ -n "$found" ]; then
+      echo "$found"
+      return 0
+    fi
+  done
+  [ -r /etc/apt/sources.list ] || return 1
+  sed -n -E 's/^[[:space:]]*deb[[:space:]]+(\[[^]]*\][[:space:]]+)?([^[:space:]]+)[[:space:]]+([^[:space:]]+).*/\2 \3/p' \
+    /etc/apt/sources.list | awk '$2 !~ /-security$/ { print $1; exit }'
+}
+mirror=${DEBIAN_MIRROR:-$(machine_mirror || true)}
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "debian13.sh: run as root (it makes a chroot and mounts into it)" >&2
+  exit 1
+fi
+
+if [ -z "$mirror" ]; then
+  echo "debian13.sh: no Debian archive in this machine's apt sources; set DEBIAN_MIRROR" >&2
   exit 1
 fi
 

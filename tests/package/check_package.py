@@ -27,7 +27,7 @@ class Package(unittest.TestCase):
     def test_readme_for_windows_users(self):
         text = self.readme.decode("ascii")
         self.assertNotIn("\n", text.replace("\r\n", ""), "CRLF line ends for Notepad")
-        for words in ("OruQuelt.ini", "Start wth Windows", "Exit", "Delete the folder"):
+        for words in ("OruQuelt.ini", "Start wth Windows", "Exit", "Delete the folder", "80486"):
             self.assertIn(words, text)
 
 

@@ -3,29 +3,38 @@ The installed program on Windows itself: started from a fresh folder of its
 own, its main window shows within 10 seconds, the Exit command of the tray
 menu ends it with exit code 0, and OruQuelt.ini is written beside it.
 
-    tests/windows/smoke.ps1 -Program build/stage/OruQuelt.exe
+    tests/windows/smoke.ps1 -Program build/stage/OruQuelt.exe [-Log smoke.txt]
 
-The Windows job of the CI workflow runs it on a hosted Windows runner, which
-has a desktop session and a taskbar.
+The Windows jobs of the CI workflow run it on a hosted Windows runner, which
+has a desktop session and a taskbar. -Log keeps everything it says, its
+failure included, in a file.
 #>
 param(
     [Parameter(Mandatory = $true)][string] $Program,
     [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\res\resource.h'),
-    [int] $Seconds = 10
+    [int] $Seconds = 10,
+    [string] $Log = ''
 )
 $ErrorActionPreference = 'Stop'
-
-$MainWindowClass = 'Oru Language Tray Window Class'
-$WM_COMMAND = 0x0111
-
-# The Exit command, as the program's resource header defines it.
-$define = Select-String -LiteralPath $ResourceHeader -Pattern '^\s*#define\s+IDM_EXIT\s+(\d+)' | Select-Object -First 1
-if ($null -eq $define) {
-    throw "IDM_EXIT is not defined in $ResourceHeader"
+if ($Log) {
+    $logFolder = Split-Path -Parent $Log
+    if ($logFolder) {
+        New-Item -ItemType Directory -Force -Path $logFolder | Out-Null
+    }
+    $null = Start-Transcript -LiteralPath $Log -Force
 }
-$IDM_EXIT = [int]$define.Matches[0].Groups[1].Value
+try {
+    $MainWindowClass = 'Oru Language Tray Window Class'
+    $WM_COMMAND = 0x0111
 
-Add-Type -Namespace OruSmoke -Name User32 -MemberDefinition @'
+    # The Exit command, as the program's resource header defines it.
+    $define = Select-String -LiteralPath $ResourceHeader -Pattern '^\s*#define\s+IDM_EXIT\s+(\d+)' | Select-Object -First 1
+    if ($null -eq $define) {
+        throw "IDM_EXIT is not defined in $ResourceHeader"
+    }
+    $IDM_EXIT = [int]$define.Matches[0].Groups[1].Value
+
+    Add-Type -Namespace OruSmoke -Name User32 -MemberDefinition @'
 [DllImport("user32.dll", CharSet = CharSet.Ansi)]
 public static extern IntPtr FindWindowA(string className, string windowName);
 [DllImport("user32.dll")]
@@ -34,68 +43,81 @@ public static extern uint GetWindowThreadProcessId(IntPtr window, out uint proce
 public static extern bool PostMessageA(IntPtr window, uint message, IntPtr wParam, IntPtr lParam);
 '@
 
-$folder = Join-Path ([System.IO.Path]::GetTempPath()) ('OruQuelt-smoke-' + [System.Guid]::NewGuid().ToString('N'))
-New-Item -ItemType Directory -Path $folder | Out-Null
-Copy-Item -LiteralPath $Program -Destination $folder
-$exe = Join-Path $folder 'OruQuelt.exe'
-$ini = Join-Path $folder 'OruQuelt.ini'
+    $folder = Join-Path ([System.IO.Path]::GetTempPath()) ('OruQuelt-smoke-' + [System.Guid]::NewGuid().ToString('N'))
+    New-Item -ItemType Directory -Path $folder | Out-Null
+    Copy-Item -LiteralPath $Program -Destination $folder
+    $exe = Join-Path $folder 'OruQuelt.exe'
+    $ini = Join-Path $folder 'OruQuelt.ini'
 
-$process = Start-Process -FilePath $exe -WorkingDirectory $folder -PassThru
-# Holding the handle keeps the exit code readable once the process has ended.
-$null = $process.Handle
+    $process = Start-Process -FilePath $exe -WorkingDirectory $folder -PassThru
+    # Holding the handle keeps the exit code readable once the process has ended.
+    $null = $process.Handle
 
-try {
-    # The main window is hidden: found by its class, and only if it is this
-    # process's own.
-    $window = [IntPtr]::Zero
-    $deadline = [DateTime]::Now.AddSeconds($Seconds)
-    while ([DateTime]::Now -lt $deadline) {
-        $found = [OruSmoke.User32]::FindWindowA($MainWindowClass, $null)
-        if ($found -ne [IntPtr]::Zero) {
-            [uint32]$owner = 0
-            [void][OruSmoke.User32]::GetWindowThreadProcessId($found, [ref]$owner)
-            if ($owner -eq $process.Id) {
-                $window = $found
-                break
+    try {
+        # The main window is hidden: found by its class, and only if it is this
+        # process's own.
+        $window = [IntPtr]::Zero
+        $deadline = [DateTime]::Now.AddSeconds($Seconds)
+        while ([DateTime]::Now -lt $deadline) {
+            # No title to match: a null string, which $null is not (PowerShell
+            # passes $null to a string parameter as "").
+            $found = [OruSmoke.User32]::FindWindowA($MainWindowClass, [NullString]::Value)
+            if ($found -ne [IntPtr]::Zero) {
+                [uint32]$owner = 0
+                [void][OruSmoke.User32]::GetWindowThreadProcessId($found, [ref]$owner)
+                if ($owner -eq $process.Id) {
+                    $window = $found
+                    break
+                }
             }
+            if ($process.HasExited) {
+                throw "OruQuelt.exe ended before its main window showed, exit code $($process.ExitCode)"
+            }
+            Start-Sleep -Milliseconds 100
         }
-        if ($process.HasExited) {
-            throw "OruQuelt.exe ended before its main window showed, exit code $($process.ExitCode)"
+        if ($window -eq [IntPtr]::Zero) {
+            throw "no window of class '$MainWindowClass' within $Seconds s"
         }
-        Start-Sleep -Milliseconds 100
-    }
-    if ($window -eq [IntPtr]::Zero) {
-        throw "no window of class '$MainWindowClass' within $Seconds s"
-    }
-    Write-Host "main window 0x$($window.ToString('X')) of process $($process.Id)"
+        Write-Host "main window 0x$($window.ToString('X')) of process $($process.Id)"
 
-    if (-not [OruSmoke.User32]::PostMessageA($window, $WM_COMMAND, [IntPtr]$IDM_EXIT, [IntPtr]::Zero)) {
-        throw "the Exit command ($IDM_EXIT) could not be posted"
+        if (-not [OruSmoke.User32]::PostMessageA($window, $WM_COMMAND, [IntPtr]$IDM_EXIT, [IntPtr]::Zero)) {
+            throw "the Exit command ($IDM_EXIT) could not be posted"
+        }
+        if (-not $process.WaitForExit($Seconds * 1000)) {
+            throw "OruQuelt.exe did not end within $Seconds s of the Exit command"
+        }
+        if ($process.ExitCode -ne 0) {
+            throw "exit code $($process.ExitCode), expected 0"
+        }
+        if (-not (Test-Path -LiteralPath $ini)) {
+            throw "no OruQuelt.ini beside the program after Exit"
+        }
+        Write-Host 'OruQuelt.ini:'
+        Get-Content -LiteralPath $ini | ForEach-Object { Write-Host "  $_" }
+        Write-Host 'smoke test passed: the main window, Exit, exit code 0, the settings written'
     }
-    if (-not $process.WaitForExit($Seconds * 1000)) {
-        throw "OruQuelt.exe did not end within $Seconds s of the Exit command"
+    finally {
+        if (-not $process.HasExited) {
+            Stop-Process -Id $process.Id -Force
+        }
+        # The first run turned Start with Windows on for this copy; its Run value
+        # goes with the folder.
+        $run = 'HKCU:\Software\Microsoft\Windows\CurrentVersion\Run'
+        $values = Get-ItemProperty -Path $run -ErrorAction SilentlyContinue
+        if ($null -ne $values -and $values.PSObject.Properties.Name -contains 'Oru Quelt' -and
+            "$($values.'Oru Quelt')".Contains('OruQuelt-smoke-')) {
+            Remove-ItemProperty -Path $run -Name 'Oru Quelt'
+        }
+        Remove-Item -LiteralPath $folder -Recurse -Force -ErrorAction SilentlyContinue
     }
-    if ($process.ExitCode -ne 0) {
-        throw "exit code $($process.ExitCode), expected 0"
-    }
-    if (-not (Test-Path -LiteralPath $ini)) {
-        throw "no OruQuelt.ini beside the program after Exit"
-    }
-    Write-Host 'OruQuelt.ini:'
-    Get-Content -LiteralPath $ini | ForEach-Object { Write-Host "  $_" }
-    Write-Host 'smoke test passed: the main window, Exit, exit code 0, the settings written'
+}
+catch {
+    # Said here as well, so that the log holds the reason.
+    Write-Host "smoke test failed: $_"
+    throw
 }
 finally {
-    if (-not $process.HasExited) {
-        Stop-Process -Id $process.Id -Force
+    if ($Log) {
+        $null = Stop-Transcript
     }
-    # The first run turned Start with Windows on for this copy; its Run value
-    # goes with the folder.
-    $run = 'HKCU:\Software\Microsoft\Windows\CurrentVersion\Run'
-    $values = Get-ItemProperty -Path $run -ErrorAction SilentlyContinue
-    if ($null -ne $values -and $values.PSObject.Properties.Name -contains 'Oru Quelt' -and
-        "$($values.'Oru Quelt')".Contains('OruQuelt-smoke-')) {
-        Remove-ItemProperty -Path $run -Name 'Oru Quelt'
-    }
-    Remove-Item -LiteralPath $folder -Recurse -Force -ErrorAction SilentlyContinue
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "source_tree.h"
 #include "whole_file.h"
 #include "indicator/fake_system.h"
 #include "platform/program_handles.h"
@@ -26,7 +27,7 @@ typedef std::set<std::pair<int, int>> PixelSet;
 // The visible pixels of an I-beam picture source (the '.' are transparent).
 PixelSet SourcePixels(const char *name, int size)
 {
-    std::string text = ReadWholeFile(std::string(ORU_SOURCE_DIR) + "/res/pictures/" + name);
+    std::string text = ReadWholeFile(SourceTreePath("res/pictures/") + name);
     PixelSet pixels;
     size_t at = text.find("pixels:\n");
     if (at == std::string::npos)

@@ -12,6 +12,7 @@
 #include "platform/display_sizes.h"
 #include "platform/program_handles.h"
 #include "res/resource.h"
+#include "source_tree.h"
 #include "whole_file.h"
 
 namespace {
@@ -85,11 +86,10 @@ std::vector<WORD> CursorIds()
 
 // A kept .cur or .ico file of the single 32-pixel image each picture had before
 // there were other sizes: its image data, after the 6-byte header and the
-// 16-byte directory entry. ORU_SOURCE_DIR is the source tree as the test
-// program sees it (under Wine on drive Z:).
+// 16-byte directory entry.
 std::string KeptImage(const char *name)
 {
-    std::string path = std::string(ORU_SOURCE_DIR) + "/tests/pictures/fixtures/" + name;
+    std::string path = SourceTreePath("tests/pictures/fixtures/") + name;
     std::string bytes = ReadWholeFile(path);
     return bytes.size() > 22 ? bytes.substr(22) : std::string();
 }
