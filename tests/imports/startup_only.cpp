@@ -1,8 +1,11 @@
-// A program that does nothing, built as OruQuelt.exe is: what it imports is
-// what the toolchain's start-up code and runtime need before WinMain runs.
+// A program that does nothing, built as OruQuelt.exe is (with its own entry
+// point in place of the C runtime's start-up code, see app/main.cpp): what
+// it imports is what starting and ending the program needs, besides the
+// program's own work.
 #include <windows.h>
+#include <stdlib.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+extern "C" __attribute__((force_align_arg_pointer, noreturn)) void WinMainCRTStartup(void)
 {
-    return 0;
+    exit(0);
 }
