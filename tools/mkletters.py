@@ -8,10 +8,10 @@
 For each size N with a res/pictures/letters_N.txt (format described in that
 file) there must be a res/pictures/capslock_N.txt, a picture in the format of
 the cursor pictures (see mkpictures.py) whose black and white pixels are the
-mark. The defines, per size, the rows of the 52 letters (A to Z, then a to z) one
-after the other as bits (the leftmost pixel in the highest bit used) and each
-letter's width and first row, the mark as two masks per row of its bounding
-box (black, white; the leftmost pixel in bit 0), and the table
+mark. The header defines, per size, the rows of the 52 letters (A to Z, then
+a to z) one after the other as bits (the leftmost pixel in the highest bit
+used) and each letter's width and first row, the mark as two masks per row of
+its bounding box (black, white; the leftmost pixel in bit 0), and the table
 TagPictureSizes of all sizes, smallest first; the types are those of
 pictures/tag_pictures.h.
 """
