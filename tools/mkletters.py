@@ -8,13 +8,10 @@
 For each size N with a res/pictures/letters_N.txt (format described in that
 file) there must be a res/pictures/capslock_N.txt, a picture in the format of
 the cursor pictures (see mkpictures.py) whose black and white pixels are the
-mark. The 64-pixel letters and mark have no sources of their own: they are
-the 32-pixel ones with every pixel doubled (places, box and outline too), as
-mkpictures.py makes the 64-pixel cursors from the 32-pixel pictures. The
-header defines, per size, the rows of the 52 letters (A to Z, then a to z) one
-after the other as bits (the leftmost pixel in the highest bit used) and each
-letter's width and first row, the mark as two masks per row of its bounding
-box (black, white; the leftmost pixel in bit 0), and the table
+mark. The header defines, per size, the rows of the 52 letters (A to Z, then
+a to z) one after the other as bits (the leftmost pixel in the highest bit
+used) and each letter's width and first row, the mark as two masks per row of
+its bounding box (black, white; the leftmost pixel in bit 0), and the table
 TagPictureSizes of all sizes, smallest first; the types are those of
 pictures/tag_pictures.h.
 """
@@ -32,8 +29,6 @@ MAX_ROWS = 24    # TAG_LETTER_MAX_ROWS
 MAX_WIDTH = 16   # the bits of one row
 
 
-# Sizes made from another size with every pixel doubled.
-DOUBLED = {64: 32}
 PLACE_FIELDS = ('box_left', 'box_top', 'box_right', 'box_bottom', 'left', 'top', 'advance', 'gap', 'outline')
 
 
@@ -44,26 +39,8 @@ class LetterError(Exception):
 def read_letters(size, folder=PICTURES):
     """The place of the tag, the letters' height and the letters' rows."""
     name = 'letters_%d.txt' % size
-    if size in DOUBLED:
-        if os.path.exists(os.path.join(folder, name)):
-            raise LetterError('%s: the %d-pixel letters are the %d-pixel ones doubled; remove the file'
-                              % (name, size, DOUBLED[size]))
-        place, letters = doubled_letters(DOUBLED[size], folder)
-        name = 'letters_%d.txt doubled' % DOUBLED[size]
-    else:
-        place, letters = parse_letters(name, size, folder)
+    place, letters = parse_letters(name, size, folder)
     return place, check_letters(name, size, place, letters), letters
-
-
-def doubled_letters(half, folder):
-    place, _, letters = read_letters(half, folder)
-    doubled = {k: 2 * v for k, v in place.items()}
-    # The box's right and bottom edges are its last pixels: doubled they are
-    # the second pixel of the last doubled one.
-    doubled['box_right'] += 1
-    doubled['box_bottom'] += 1
-    return doubled, {letter: [''.join(ch * 2 for ch in row) for row in rows for _ in (0, 1)]
-                     for letter, rows in letters.items()}
 
 
 def parse_letters(name, size, folder):
@@ -134,19 +111,6 @@ def check_letters(name, size, place, letters):
 
 def read_mark(size, place, folder=PICTURES):
     """The mark's pixels: (x, y, white) for every black or white pixel."""
-    if size in DOUBLED:
-        half = DOUBLED[size]
-        name = 'capslock_%d.txt' % size
-        if os.path.exists(os.path.join(folder, name)):
-            raise LetterError('%s: the %d-pixel mark is the %d-pixel one doubled; remove the file'
-                              % (name, size, half))
-        pixels = sorted(((2 * x + dx, 2 * y + dy, white)
-                         for x, y, white in read_mark(half, read_letters(half, folder)[0], folder)
-                         for dy in (0, 1) for dx in (0, 1)), key=lambda p: (p[1], p[0]))
-        for x, y, _ in pixels:
-            if place['box_left'] <= x <= place['box_right'] and place['box_top'] <= y <= place['box_bottom']:
-                raise LetterError('capslock_%d.txt doubled: pixel (%d,%d) lies on the tag or flag' % (half, x, y))
-        return pixels
     name = 'capslock_%d.txt' % size
     pixels = []
     for y, row in enumerate(mkpictures.read_picture(name, size, folder)):
@@ -214,7 +178,6 @@ def sizes_found(folder=PICTURES):
         m = re.match(r'^letters_(\d+)\.txt$', os.path.basename(path))
         if m:
             found.add(int(m.group(1)))
-    found.update(size for size, half in DOUBLED.items() if half in found)
     return sorted(found)
 
 

@@ -15,10 +15,10 @@ of N lines of N characters: 32 for the files without a size in their name, N for
 those whose name ends in _N.txt. Rows and columns count from 0 at the top left.
 
 Cursors: every cursor file holds three images, 32, 48 and 64 pixels, the 32
-first. At 32, ibeam.txt is drawn over the cursor's picture; at 48 the picture
-is its own drawing (..._48.txt) under ibeam_48.txt; the 64-pixel image is the
-32-pixel one with every pixel doubled. Letter-tag cursors are written at 1 bit
-per pixel, flag cursors at 4 bits per pixel with the standard 16-colour palette.
+first. At 32, ibeam.txt is drawn over the cursor's picture; at 48 and 64 the
+picture is its own drawing (..._48.txt, ..._64.txt) under ibeam_48.txt or
+ibeam_64.txt. Letter-tag cursors are written at 1 bit per pixel, flag cursors
+at 4 bits per pixel with the standard 16-colour palette.
 
 Icons: every icon file holds five images, 32, 16, 20, 24 and 48 pixels, the 32
 first. Icon 105 at 32, 20, 24 and 48 is its picture of that size, written at 8
@@ -59,7 +59,7 @@ ICON_ENABLED, ICON_DISABLED = 105, 110
 # column, halfway down: (3,7) at 32, scaled.
 CURSOR_SIZES = (32, 48, 64)
 CURSOR_HOTSPOTS = {32: HOTSPOT, 48: (4, 11), 64: (6, 14)}
-IBEAM_BOXES = {32: IBEAM_BOX, 48: (2, 20, 1, 9)}
+IBEAM_BOXES = {32: IBEAM_BOX, 48: (2, 20, 1, 9), 64: (1, 27, 2, 12)}
 ICON_SIZES = (32, 16, 20, 24, 48)
 
 
@@ -211,11 +211,6 @@ def icon_group_file(images):
     return struct.pack('<HHH', 0, 1, len(images)) + b''.join(entries) + b''.join(datas)
 
 
-def double(pixels):
-    """The picture at twice its size, every pixel a 2x2 block."""
-    return [[c for c in row for _ in (0, 1)] for row in pixels for _ in (0, 1)]
-
-
 def sized_name(name, size):
     """The file of a picture at a size other than 32: cursor_101_ru_symbol_48.txt."""
     return name if size == SIZE else name[:-len('.txt')] + '_%d.txt' % size
@@ -233,9 +228,6 @@ def cursor_pixels_at(cursor_id, size):
     """The cursor's pixels at one of CURSOR_SIZES, and its palette."""
     if size == SIZE:
         return cursor_pixels(cursor_id)
-    if size == 2 * SIZE:
-        pixels, palette = cursor_pixels(cursor_id)
-        return double(pixels), palette
     name = sized_name(picture_file(cursor_id), size)
     picture = read_picture(name, size)
     top, bottom, left, right = IBEAM_BOXES[size]

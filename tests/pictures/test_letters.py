@@ -21,7 +21,7 @@ import mkletters  # noqa: E402
 
 SIZE = 32
 SIZES = (32, 48, 64)
-IBEAM_BOXES = {32: (1, 1, 6, 13), 48: (1, 2, 9, 20), 64: (2, 2, 13, 27)}   # left, top, right, bottom
+IBEAM_BOXES = {32: (1, 1, 6, 13), 48: (1, 2, 9, 20), 64: (2, 1, 12, 27)}   # left, top, right, bottom
 LETTERS = [chr(c) for c in range(ord('A'), ord('Z') + 1)] + [chr(c) for c in range(ord('a'), ord('z') + 1)]
 
 
@@ -44,6 +44,7 @@ class Sources(unittest.TestCase):
     STYLES = {
         32: dict(height=9, smalls=7, columns=7, stroke=2, thin='MWmwVv', places=(9, 17, 15)),
         48: dict(height=13, smalls=10, columns=11, stroke=3, thin='MWmw', places=(13, 24, 22)),
+        64: dict(height=17, smalls=13, columns=14, stroke=4, thin='MWmw', places=(18, 33, 29)),
     }
 
     def test_every_capital_and_small_in_the_style_of_the_built_in_tags(self):
@@ -110,22 +111,31 @@ class Sources(unittest.TestCase):
                                      place['box_top'] <= y <= place['box_bottom'],
                                      'pixel (%d,%d) on the tag or flag' % (x, y))
 
-    def test_the_64_pixel_sources_are_the_32_pixel_ones_doubled(self):
-        place, height, letters = mkletters.read_letters(64)
-        self.assertEqual(height, 2 * self.height)
-        for letter, rows in self.letters.items():
-            doubled = [''.join(ch * 2 for ch in row) for row in rows for _ in (0, 1)]
-            self.assertEqual(letters[letter], doubled, letter)
-        self.assertEqual({k: 2 * v for k, v in self.place.items() if k != 'box_right' and k != 'box_bottom'},
-                         {k: v for k, v in place.items() if k != 'box_right' and k != 'box_bottom'})
-        mark = {(x, y, w) for x, y, w in mkletters.read_mark(64, place)}
-        doubled = {(2 * x + dx, 2 * y + dy, w) for x, y, w in self.mark for dx in (0, 1) for dy in (0, 1)}
-        self.assertEqual(mark, doubled)
+    def test_the_64_pixel_letters_and_mark_are_drawn_for_their_size_not_doubled(self):
+        # Where the program draws them into a 64-pixel cursor, at least a tenth of
+        # the pixels drawn by either differ from the 32-pixel ones doubled.
+        def share_differing(drawn, doubled):
+            return len(drawn ^ doubled) / len(drawn | doubled)
+
+        def doubled(pixels):
+            return {(2 * x + dx, 2 * y + dy) + tuple(rest) for x, y, *rest in pixels for dx in (0, 1) for dy in (0, 1)}
+
+        def placed(place, rows):
+            return {(place['left'] + x, place['top'] + y) for y, row in enumerate(rows)
+                    for x, ch in enumerate(row) if ch == '@'}
+
+        place, _, letters = mkletters.read_letters(64)
+        for letter in LETTERS:
+            with self.subTest(letter=letter):
+                share = share_differing(placed(place, letters[letter]),
+                                        doubled(placed(self.place, self.letters[letter])))
+                self.assertGreaterEqual(share, 0.1, '%.0f %% of the drawn pixels differ' % (100 * share))
+        share = share_differing(set(mkletters.read_mark(64, place)), doubled(self.mark))
+        self.assertGreaterEqual(share, 0.1, 'the mark: %.0f %% of the drawn pixels differ' % (100 * share))
 
     def test_the_tool_writes_every_size_it_finds(self):
-        # The 64-pixel tables come from the 32-pixel sources: there are no others.
         with tempfile.TemporaryDirectory() as folder:
-            for size in (32, 48):
+            for size in SIZES:
                 for name in ('letters_%d.txt' % size, 'capslock_%d.txt' % size):
                     shutil.copy(os.path.join(PICTURES, name), folder)
             result, out = run_tool(folder)
@@ -170,7 +180,7 @@ class BrokenSources(unittest.TestCase):
             (lambda f: self.edit(f, 'letters_32.txt', 'tag: box', 'tag: boxes'), 'expected "tag:'),
             (lambda f: os.remove(os.path.join(f, 'capslock_32.txt')), 'capslock_32.txt'),
             (lambda f: shutil.copy(os.path.join(f, 'letters_32.txt'), os.path.join(f, 'letters_64.txt')),
-             'the 64-pixel letters are the 32-pixel ones doubled'),
+             'the size does not match the file name'),
             (lambda f: self.edit(f, 'capslock_32.txt', '\n' + '.' * 32 + '\n' * 1,
                                  '\n' + '.' * 10 + '@' + '.' * 21 + '\n', 14), 'on the tag or flag'),
         ]

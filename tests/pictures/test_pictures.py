@@ -6,6 +6,7 @@ palette, XOR bitmap, AND mask, for each image of a file); the text sources are
 never looked at. The 32-pixel images are compared with the files kept in
 fixtures/ from before there were other sizes.
 """
+import collections
 import os
 import shutil
 import struct
@@ -55,17 +56,32 @@ FLAG_AREA = (range(13, 26), range(7, 25))  # the flag at rows 14-24, columns 8-2
 # top-left corner is (10,20), within rows 20-39 and columns 10-38.
 IBEAM_48 = ['KKKWKKKKK'] * 2 + ['...WKK...'] * 15 + ['KKKWKKKKK'] * 2
 IBEAM_48_ROWS, IBEAM_48_COLS = range(2, 21), range(1, 10)
-IBEAM_48_PIXELS = {(x, y) for y in IBEAM_48_ROWS for x in IBEAM_48_COLS}
 SYMBOL_AREA_48 = (range(20, 38), range(10, 39))
 FLAG_AREA_48 = (range(20, 40), range(10, 39))
 FLAG_CORNER_48 = (10, 20)
+
+# At 64 pixels: the I-beam in rows 1-27, columns 2-12, its white column 6 beside a
+# black one two pixels wide as at 48, serifs two rows high. The tags lie within
+# rows 26-47 and columns 14-51; each flag in its own proportions, in a black frame
+# whose top-left corner is (14,26), within rows 26-51 and columns 14-51.
+IBEAM_64 = ['KKKKWKKKKKK'] * 2 + ['....WKK....'] * 23 + ['KKKKWKKKKKK'] * 2
+IBEAM_64_ROWS, IBEAM_64_COLS = range(1, 28), range(2, 13)
+
+# The drawn sizes above 32, each with its I-beam, areas, the flags' corner, the
+# tags' letter heights and the strokes' width at the letters' foot.
+Sized = collections.namedtuple('Sized', 'index ibeam ibeam_rows ibeam_cols symbol_area flag_area corner heights stroke')
+SIZED = {
+    48: Sized(1, IBEAM_48, IBEAM_48_ROWS, IBEAM_48_COLS, SYMBOL_AREA_48, FLAG_AREA_48, FLAG_CORNER_48, (10, 16), 3),
+    64: Sized(2, IBEAM_64, IBEAM_64_ROWS, IBEAM_64_COLS, (range(26, 48), range(14, 52)),
+              (range(26, 52), range(14, 52)), (14, 26), (13, 21), 4),
+}
 # Length over height of each country's flag.
 FLAG_PROPORTIONS = {
     104: 19 / 10, 103: 3 / 2, 114: 3 / 2, 116: 2, 118: 3 / 2, 120: 5 / 3, 122: 3 / 2, 124: 8 / 5,
     126: 2, 130: 3 / 2, 129: 11 / 7, 133: 5 / 3, 135: 11 / 8, 138: 3 / 2, 139: 3 / 2, 141: 2,
 }
-# Samples that only the 48-pixel flags are large enough to carry (same coordinates
-# as FLAG_SAMPLES: a 16 x 11 grid laid over the flag).
+# Samples that only the 48- and 64-pixel flags are large enough to carry (same
+# coordinates as FLAG_SAMPLES: a 16 x 11 grid laid over the flag).
 FLAG_SAMPLES_48 = {
     104: [(8, 1, 'white'), (8, 2, 'red')],            # stripes under the canton's height
     124: [(8, 4, 'white'), (8, 6, 'red')],            # two equal halves
@@ -105,17 +121,33 @@ def column_runs(columns):
     return runs
 
 
-def flag_size_48(pic):
-    """Length and height of the 48-pixel flag inside its frame: the black frame's
-    top row and left column run from FLAG_CORNER_48 to its other corners."""
-    left, top = FLAG_CORNER_48
+def flag_size(pic, corner):
+    """Length and height of the flag inside its frame: the black frame's top row
+    and left column run from its top-left corner to its other corners."""
+    left, top = corner
     right = left
-    while right + 1 < 48 and pic.colour(right + 1, top) == BLACK:
+    while right + 1 < pic.width and pic.colour(right + 1, top) == BLACK:
         right += 1
     bottom = top
-    while bottom + 1 < 48 and pic.colour(left, bottom + 1) == BLACK:
+    while bottom + 1 < pic.width and pic.colour(left, bottom + 1) == BLACK:
         bottom += 1
     return right - left - 1, bottom - top - 1
+
+
+def doubled(pixels):
+    """The picture at twice its size, every pixel a 2x2 block."""
+    return [[c for c in row for _ in (0, 1)] for row in pixels for _ in (0, 1)]
+
+
+def share_differing(pixels, others):
+    """Of the pixels drawn in either picture, the share whose colour differs."""
+    drawn = differing = 0
+    for row, other in zip(pixels, others):
+        for a, b in zip(row, other):
+            if a is not None or b is not None:
+                drawn += 1
+                differing += a != b
+    return differing / drawn
 
 
 def box_halved(pixels):
@@ -363,13 +395,14 @@ class GeneratedPictures(unittest.TestCase):
                 self.assertEqual(made.entry[:12], kept.entry[:12], 'directory entry apart from the offset')
                 self.assertEqual(made.data, kept.data, 'header, palette and bitmaps')
 
-    def test_64_pixel_cursors_are_the_32_pixel_ones_doubled(self):
+    def test_64_pixel_cursors_are_drawn_for_their_size_not_doubled(self):
+        # At least a tenth of the pixels drawn in either differ from the 32-pixel
+        # image with every pixel doubled.
         for i in SYMBOLS + FLAGS:
             small, large = (Picture(self.path('cursor_%d.cur' % i), k) for k in (0, 2))
             with self.subTest(cursor=i):
-                self.assertEqual((large.bpp, large.palette), (small.bpp, small.palette))
-                doubled = [[c for c in row for _ in (0, 1)] for row in small.pixels() for _ in (0, 1)]
-                self.assertEqual(large.pixels(), doubled)
+                share = share_differing(large.pixels(), doubled(small.pixels()))
+                self.assertGreaterEqual(share, 0.1, '%.0f %% of the drawn pixels differ' % (100 * share))
 
     def test_no_image_of_any_size_inverts_the_screen(self):
         names = ['cursor_%d.cur' % i for i in SYMBOLS + FLAGS] + ['icon_105.ico', 'icon_110.ico']
@@ -381,89 +414,120 @@ class GeneratedPictures(unittest.TestCase):
                                  if pic.masks[y][x] and pic.palette[pic.indexes[y][x]] != BLACK]
                     self.assertEqual(inverting, [])
 
-    def test_48_pixel_cursors_are_1bpp_and_4bpp_like_the_32(self):
-        for i in SYMBOLS + FLAGS:
-            pic = Picture(self.path('cursor_%d.cur' % i), 1)
-            with self.subTest(cursor=i):
-                if i in SYMBOLS:
-                    self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (1, 2, [BLACK, WHITE]))
-                else:
-                    self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (4, 16, STANDARD))
+    def sized(self):
+        """(size, its Sized, {cursor: its Picture at that size}) for 48 and 64."""
+        for size, sized in SIZED.items():
+            yield size, sized, {i: Picture(self.path('cursor_%d.cur' % i), sized.index) for i in SYMBOLS + FLAGS}
 
-    def test_48_pixel_ibeam_is_the_same_in_every_cursor_with_the_hotspot_on_white(self):
+    def test_48_and_64_pixel_cursors_are_1bpp_and_4bpp_like_the_32(self):
+        for size, _, pics in self.sized():
+            for i, pic in pics.items():
+                with self.subTest(size=size, cursor=i):
+                    if i in SYMBOLS:
+                        self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (1, 2, [BLACK, WHITE]))
+                    else:
+                        self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (4, 16, STANDARD))
+
+    def test_48_and_64_pixel_ibeam_is_the_same_in_every_cursor_with_the_hotspot_on_white(self):
         code = {'K': BLACK, 'W': WHITE, '.': None}
-        expected = [[code[c] for c in row] for row in IBEAM_48]
-        for i in SYMBOLS + FLAGS:
-            pic = Picture(self.path('cursor_%d.cur' % i), 1)
-            with self.subTest(cursor=i):
-                drawn = [[pic.colour(x, y) for x in IBEAM_48_COLS] for y in IBEAM_48_ROWS]
-                self.assertEqual(drawn, expected)
-                self.assertEqual(pic.colour(*HOTSPOTS[48]), WHITE, 'the hotspot lies on the white column')
-                self.assertEqual(HOTSPOTS[48][1] - IBEAM_48_ROWS[0], IBEAM_48_ROWS[-1] - HOTSPOTS[48][1],
-                                 'the hotspot is halfway down')
+        for size, sized, pics in self.sized():
+            expected = [[code[c] for c in row] for row in sized.ibeam]
+            hotspot = HOTSPOTS[size]
+            for i, pic in pics.items():
+                with self.subTest(size=size, cursor=i):
+                    drawn = [[pic.colour(x, y) for x in sized.ibeam_cols] for y in sized.ibeam_rows]
+                    self.assertEqual(drawn, expected)
+                    self.assertEqual(pic.colour(*hotspot), WHITE, 'the hotspot lies on the white column')
+                    self.assertEqual(hotspot[1] - sized.ibeam_rows[0], sized.ibeam_rows[-1] - hotspot[1],
+                                     'the hotspot is halfway down')
 
-    def test_48_pixel_pictures_keep_to_their_areas(self):
-        ibeam = {(x, y) for y in IBEAM_48_ROWS for x in IBEAM_48_COLS}
-        for i in SYMBOLS + FLAGS:
-            pic = Picture(self.path('cursor_%d.cur' % i), 1)
-            rows, cols = SYMBOL_AREA_48 if i in SYMBOLS else FLAG_AREA_48
-            with self.subTest(cursor=i):
-                self.assertEqual(sorted(pic.opaque() - ibeam - {(x, y) for y in rows for x in cols}), [])
+    def test_64_pixel_ibeam_is_twice_as_tall_as_the_32_with_lines_as_thin_as_the_48(self):
+        def measure(size):
+            """The white column's height, the black stem's width beside it and the
+            serifs' height, from cursor 102's image of that size."""
+            pic = Picture(self.path('cursor_102.cur'), CURSOR_SIZES.index(size))
+            x, y = HOTSPOTS[size]
+            column = [r for r in range(size) if pic.colour(x, r) == WHITE]
+            stem = sum(1 for c in range(x + 1, size) if pic.colour(c, y) == BLACK)
+            serif = sum(1 for r in column if pic.colour(x + stem + 1, r) == BLACK) // 2
+            return len(column), stem, serif
+        (height32, _, _), (_, stem48, serif48), (height64, stem64, serif64) = map(measure, CURSOR_SIZES)
+        self.assertGreaterEqual(height64, 2 * height32, 'the stem')
+        self.assertIn(stem64, (stem48, stem48 + 1), 'the black line beside the white one')
+        self.assertIn(serif64, (serif48, serif48 + 1), 'the serifs')
 
-    def test_48_pixel_flags_fill_a_rectangle_of_their_own_proportions_inside_a_black_frame(self):
-        for i in FLAGS:
-            pic = Picture(self.path('cursor_%d.cur' % i), 1)
-            with self.subTest(cursor=i):
-                w, h = flag_size_48(pic)
-                ratio = w / h
-                self.assertLess(abs(ratio / FLAG_PROPORTIONS[i] - 1), 0.06,
-                                '%d x %d for a flag of %.3f' % (w, h, FLAG_PROPORTIONS[i]))
-                left, top = FLAG_CORNER_48
-                frame = [(x, y) for y in (top, top + h + 1) for x in range(left, left + w + 2)]
-                frame += [(x, y) for x in (left, left + w + 1) for y in range(top, top + h + 2)]
-                self.assertEqual({pic.colour(x, y) for x, y in frame}, {BLACK})
-                holes = [(x, y) for y in range(top + 1, top + h + 1) for x in range(left + 1, left + w + 1)
-                         if pic.colour(x, y) is None]
-                self.assertEqual(holes, [])
-                inside = {(x, y) for y in range(top, top + h + 2) for x in range(left, left + w + 2)}
-                self.assertEqual(sorted(pic.opaque() - inside - IBEAM_48_PIXELS), [], 'nothing beside the flag')
+    def test_48_and_64_pixel_pictures_keep_to_their_areas(self):
+        for size, sized, pics in self.sized():
+            ibeam = {(x, y) for y in sized.ibeam_rows for x in sized.ibeam_cols}
+            for i, pic in pics.items():
+                rows, cols = sized.symbol_area if i in SYMBOLS else sized.flag_area
+                with self.subTest(size=size, cursor=i):
+                    self.assertEqual(sorted(pic.opaque() - ibeam - {(x, y) for y in rows for x in cols}), [])
 
-    def test_each_48_pixel_flag_shows_its_country_colours_where_the_32_pixel_one_does(self):
-        for i, samples in FLAG_SAMPLES.items():
-            pic = Picture(self.path('cursor_%d.cur' % i), 1)
-            w, h = flag_size_48(pic)
-            left, top = FLAG_CORNER_48
-            for x, y, names in samples + FLAG_SAMPLES_48.get(i, []):
-                names = names if isinstance(names, tuple) else (names,)
-                # the same place of the flag, as a fraction of its length and height
-                px, py = left + 1 + int((x + 0.5) / 16 * w), top + 1 + int((y + 0.5) / 11 * h)
-                with self.subTest(cursor=i, x=x, y=y):
-                    self.assertIn(pic.colour(px, py), [COLOURS[n] for n in names])
+    def test_48_and_64_pixel_flags_fill_a_rectangle_of_their_own_proportions_inside_a_black_frame(self):
+        for size, sized, pics in self.sized():
+            ibeam = {(x, y) for y in sized.ibeam_rows for x in sized.ibeam_cols}
+            for i in FLAGS:
+                pic = pics[i]
+                with self.subTest(size=size, cursor=i):
+                    w, h = flag_size(pic, sized.corner)
+                    ratio = w / h
+                    self.assertLess(abs(ratio / FLAG_PROPORTIONS[i] - 1), 0.06,
+                                    '%d x %d for a flag of %.3f' % (w, h, FLAG_PROPORTIONS[i]))
+                    left, top = sized.corner
+                    frame = [(x, y) for y in (top, top + h + 1) for x in range(left, left + w + 2)]
+                    frame += [(x, y) for x in (left, left + w + 1) for y in range(top, top + h + 2)]
+                    self.assertEqual({pic.colour(x, y) for x, y in frame}, {BLACK})
+                    within = [(x, y) for y in (top + 1, top + h) for x in range(left + 1, left + w + 1)]
+                    within += [(x, y) for x in (left + 1, left + w) for y in range(top + 1, top + h + 1)]
+                    self.assertNotEqual({pic.colour(x, y) for x, y in within}, {BLACK}, 'a frame one pixel wide')
+                    holes = [(x, y) for y in range(top + 1, top + h + 1) for x in range(left + 1, left + w + 1)
+                             if pic.colour(x, y) is None]
+                    self.assertEqual(holes, [])
+                    inside = {(x, y) for y in range(top, top + h + 2) for x in range(left, left + w + 2)}
+                    self.assertEqual(sorted(pic.opaque() - inside - ibeam), [], 'nothing beside the flag')
 
-    def test_48_pixel_tags_are_two_black_letters_10_to_16_high_outlined_in_white(self):
-        rows, cols = SYMBOL_AREA_48
-        for i in SYMBOLS:
-            pic = Picture(self.path('cursor_%d.cur' % i), 1)
-            black = {(x, y) for y in rows for x in cols if pic.colour(x, y) == BLACK}
-            white = {(x, y) for y in rows for x in cols if pic.colour(x, y) == WHITE}
-            with self.subTest(cursor=i):
-                near = {(x + dx, y + dy) for x, y in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
-                self.assertEqual(sorted(near - black - white), [], 'outline has gaps')
-                self.assertEqual(sorted(white - near), [], 'white pixels away from the letters')
-                letters = column_runs(sorted({x for x, _ in black}))
-                self.assertEqual(len(letters), 2, 'two letters side by side')
-                for letter in letters:
-                    ys = [y for x, y in black if x in letter]
-                    self.assertTrue(10 <= max(ys) - min(ys) + 1 <= 16, 'letter height')
-                    self.assertGreaterEqual(min(len(r) for r in column_runs(sorted(
-                        x for x, y in black if x in letter and y == max(ys)))), 3, 'strokes 3 pixels wide')
+    def test_each_48_and_64_pixel_flag_shows_its_country_colours_where_the_32_pixel_one_does(self):
+        for size, sized, pics in self.sized():
+            for i, samples in FLAG_SAMPLES.items():
+                pic = pics[i]
+                w, h = flag_size(pic, sized.corner)
+                left, top = sized.corner
+                for x, y, names in samples + FLAG_SAMPLES_48.get(i, []):
+                    names = names if isinstance(names, tuple) else (names,)
+                    # the same place of the flag, as a fraction of its length and height
+                    px, py = left + 1 + int((x + 0.5) / 16 * w), top + 1 + int((y + 0.5) / 11 * h)
+                    with self.subTest(size=size, cursor=i, x=x, y=y):
+                        self.assertIn(pic.colour(px, py), [COLOURS[n] for n in names])
 
-    def test_every_48_pixel_cursor_differs_from_the_others(self):
-        seen = {}
-        for i in SYMBOLS + FLAGS:
-            key = tuple(map(tuple, Picture(self.path('cursor_%d.cur' % i), 1).pixels()))
-            self.assertNotIn(key, seen, 'cursor %d repeats cursor %s' % (i, seen.get(key)))
-            seen[key] = i
+    def test_48_and_64_pixel_tags_are_two_black_letters_outlined_in_white(self):
+        for size, sized, pics in self.sized():
+            rows, cols = sized.symbol_area
+            low, high = sized.heights
+            for i in SYMBOLS:
+                pic = pics[i]
+                black = {(x, y) for y in rows for x in cols if pic.colour(x, y) == BLACK}
+                white = {(x, y) for y in rows for x in cols if pic.colour(x, y) == WHITE}
+                with self.subTest(size=size, cursor=i):
+                    near = {(x + dx, y + dy) for x, y in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+                    self.assertEqual(sorted(near - black - white), [], 'outline has gaps')
+                    self.assertEqual(sorted(white - near), [], 'white pixels away from the letters')
+                    letters = column_runs(sorted({x for x, _ in black}))
+                    self.assertEqual(len(letters), 2, 'two letters side by side')
+                    for letter in letters:
+                        ys = [y for x, y in black if x in letter]
+                        self.assertTrue(low <= max(ys) - min(ys) + 1 <= high, 'letter height')
+                        self.assertGreaterEqual(min(len(r) for r in column_runs(sorted(
+                            x for x, y in black if x in letter and y == max(ys)))), sized.stroke,
+                            'strokes %d pixels wide' % sized.stroke)
+
+    def test_every_48_and_64_pixel_cursor_differs_from_the_others(self):
+        for size, _, pics in self.sized():
+            seen = {}
+            for i, pic in pics.items():
+                key = tuple(map(tuple, pic.pixels()))
+                self.assertNotIn(key, seen, 'cursor %d repeats cursor %s at %d' % (i, seen.get(key), size))
+                seen[key] = i
 
     def test_16_pixel_icons_are_the_32_pixel_ones_as_the_tray_showed_them(self):
         for i in (105, 110):
@@ -593,6 +657,12 @@ class BrokenSources(unittest.TestCase):
              lambda t: change_row(t, 19, lambda r: r[:8] + 'K' + r[9:])),
             ('a colour that a monochrome 48-pixel cursor cannot hold', 'cursor_102_en_symbol_48.txt',
              lambda t: t.replace('FFFFFF', '00FF00')),
+            ('a pixel drawn on the 64-pixel I-beam', 'cursor_104_en_flag_64.txt',
+             lambda t: change_row(t, 27, lambda r: r[:10] + 'K' + r[11:])),
+            ('a colour that a monochrome 64-pixel cursor cannot hold', 'cursor_102_en_symbol_64.txt',
+             lambda t: t.replace('FFFFFF', '00FF00')),
+            ('a 64-pixel cursor with only 48 rows', 'cursor_139_sp_flag_64.txt',
+             lambda t: '\n'.join(t.split('\n')[:t.split('\n').index('pixels:') + 49])),
             ('a non-standard colour in the 24-pixel prohibition sign', 'icon_110_disabled_24.txt',
              lambda t: t.replace('FF0000', 'EE0000')),
         ]

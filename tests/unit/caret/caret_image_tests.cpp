@@ -45,22 +45,12 @@ PixelSet SourcePixels(const char *name, int size)
     return pixels;
 }
 
-// The I-beam at each size: its own drawings at 32 and 48, the 32 doubled at 64.
+// The I-beam at each size: its own drawing at 32, 48 and 64.
 PixelSet IBeamPixels(int size)
 {
-    if (size == 48)
-        return SourcePixels("ibeam_48.txt", 48);
-    PixelSet small = SourcePixels("ibeam.txt", 32);
     if (size == 32)
-        return small;
-    PixelSet doubled;
-    for (const auto &p : small) {
-        for (int dy = 0; dy < 2; ++dy) {
-            for (int dx = 0; dx < 2; ++dx)
-                doubled.insert(std::make_pair(2 * p.first + dx, 2 * p.second + dy));
-        }
-    }
-    return doubled;
+        return SourcePixels("ibeam.txt", 32);
+    return SourcePixels(size == 48 ? "ibeam_48.txt" : "ibeam_64.txt", size);
 }
 
 bool Inside(const RECT &area, int x, int y)

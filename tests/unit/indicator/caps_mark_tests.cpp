@@ -14,9 +14,9 @@ namespace {
 
 class CapsMarkTest : public IndicatorTest {};
 
-// The mark's pixels at each cursor size: those of capslock_32.txt and
-// capslock_48.txt, and at 64 the 32-pixel ones doubled.
-const struct { int size; int markPixels; } MarkSizes[] = {{32, 92}, {48, 165}, {64, 4 * 92}};
+// The mark's pixels at each cursor size: those of capslock_32.txt,
+// capslock_48.txt and capslock_64.txt.
+const struct { int size; int markPixels; } MarkSizes[] = {{32, 92}, {48, 165}, {64, 247}};
 
 // The marked picture is the plain one with the mark's pixels of its size,
 // black and white, drawn over it; and the plain one is transparent wherever

@@ -80,8 +80,7 @@ TEST_F(MadeTagTest, TheSixteenClassesAreNotMadeTags)
 
 // The letters of the made tags are those of the built-in tags, placed the same
 // way: a made tag of a built-in's two letters is that cursor, pixel for pixel,
-// at every size (at 64 the letters and their outline are the 32-pixel ones
-// doubled, as the cursors are).
+// at every size.
 TEST_F(MadeTagTest, AMadeTagOfBuiltInLettersIsTheBuiltInCursor)
 {
     const struct { const char *tag; WORD resource; } cases[] = {
@@ -119,7 +118,7 @@ TEST_F(MadeTagTest, AMadeTagOfBuiltInLettersIsTheBuiltInCursor)
 // box.
 TEST_F(MadeTagTest, EveryMadeTagIsItsLettersWithAnOutline)
 {
-    const struct { int size; int outline; } sizes[] = {{32, 1}, {48, 1}, {64, 2}};
+    const struct { int size; int outline; } sizes[] = {{32, 1}, {48, 1}, {64, 1}};
     const char *tags[] = {"It", "Pt", "Tr", "Nl", "Sv", "Cs", "Ja", "Ko", "Zh", "Ar", "Fi", "Da",
                           "No", "Lt", "Sk", "Sl", "Hr", "Sr", "Ka", "Hy", "Kk", "Vi", "Th", "Fa",
                           "Mw", "Wm", "Qj", "Ig", "Yy", "Xz"};
