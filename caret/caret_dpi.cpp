@@ -99,7 +99,9 @@ static bool MapByWindowDpi(HWND window, const RECT *client, RECT *screen, const 
 
 // The window's own screen coordinates of the corners: the client area's
 // origin there plus their distance from it, then each converted back.
-static bool MapByPoints(HWND window, const RECT *client, RECT *screen, CaretScaleWay way)
+// *unscaled is set when the conversions changed nothing: the window runs at
+// the program's scale.
+static bool MapByPoints(HWND window, const RECT *client, RECT *screen, CaretScaleWay way, bool *unscaled)
 {
     POINT points[3] = { { client->left, client->top }, { client->right, client->bottom }, { 0, 0 } };
     Sys.MapWindowPoints(window, NULL, points, 3);
@@ -117,17 +119,26 @@ static bool MapByPoints(HWND window, const RECT *client, RECT *screen, CaretScal
     screen->top = corners[0].y;
     screen->right = corners[1].x;
     screen->bottom = corners[1].y;
+    *unscaled = corners[0].x == points[0].x && corners[0].y == points[0].y && corners[1].x == points[1].x &&
+                corners[1].y == points[1].y;
     return true;
 }
 
+// By the points, a window found at the program's scale is mapped plainly
+// while the caret stays in it, which spares the tick three conversions; one
+// of another scale is converted at every tick.
 void MapCaretToScreen(HWND window, const RECT *client, RECT *screen, CaretScale *kept)
 {
     KeepScaleOf(window, kept);
     bool mapped = false;
     if (kept->way == CARET_SCALE_WINDOW_DPI && !SameScale(kept))
         mapped = MapByWindowDpi(window, client, screen, kept);
-    else if (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA)
-        mapped = MapByPoints(window, client, screen, kept->way);
+    else if (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA) {
+        bool unscaled = false;
+        mapped = MapByPoints(window, client, screen, kept->way, &unscaled);
+        if (mapped && unscaled)
+            kept->way = CARET_SCALE_NONE;
+    }
     if (!mapped) {
         *screen = *client;
         Sys.MapWindowPoints(window, NULL, (LPPOINT)screen, 2);

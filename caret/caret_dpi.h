@@ -49,7 +49,8 @@ struct CaretScale {
 // GUITHREADINFO's rcCaret gives it), onto the screen with one MapWindowPoints
 // call. A window laid out right to left has its two corners mirrored, and
 // left is kept at most right. Asks the window's scale only when kept holds
-// another window. Where the window runs at the program's scale, or no way
+// another window; by the points, a window found at the program's scale is
+// kept as one. Where the window runs at the program's scale, or no way
 // converts, this is the plain mapping.
 void MapCaretToScreen(HWND window, const RECT *client, RECT *screen, CaretScale *kept);
 

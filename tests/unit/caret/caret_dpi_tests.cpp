@@ -215,4 +215,37 @@ TEST_F(CaretDpiTest, TheScaleIsAskedOncePerWindow)
     }
 }
 
+// Where only the points tell the scale, a window whose points they leave
+// as they are is mapped plainly while the caret stays in it; one they
+// change is converted at every tick.
+TEST_F(CaretDpiTest, ByThePointsAWindowAtTheProgramsScaleIsMappedPlainly)
+{
+    HWND const other = (HWND)(DWORD_PTR)0x00E0D174;
+    const struct {
+        const char *what;
+        HWND window;
+        LONG pointScale;
+        RECT expected;
+        const char *calls;
+    } steps[] = {
+        {"a window at the program's scale", Edit, 96, Plain, "MapWindowPoints " PER_MONITOR_POINTS},
+        {"the caret stays there", Edit, 96, Plain, "MapWindowPoints"},
+        {"a window of another scale", other, 144, ByHalf, "MapWindowPoints " PER_MONITOR_POINTS},
+        {"the caret stays there", other, 144, ByHalf, "MapWindowPoints " PER_MONITOR_POINTS},
+        {"back in the first", Edit, 96, Plain, "MapWindowPoints " PER_MONITOR_POINTS},
+    };
+    InstallDpiFakes(DPI_SYSTEM_8_1);
+    CaretScale kept = {};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        Caret.pointScale = step.pointScale;
+        ClearCalls();
+        RECT client = { 50, 20, 51, 34 };
+        RECT screen = {};
+        MapCaretToScreen(step.window, &client, &screen, &kept);
+        EXPECT_EQ(Text(step.expected), Text(screen));
+        EXPECT_EQ(step.calls, Calls());
+    }
+}
+
 }  // namespace
