@@ -1,7 +1,11 @@
 #include "caret/caret_finder.h"
 
-#include "platform/system_calls.h"
 #include "caret/caret_asking.h"
+#include "caret/caret_dpi.h"
+
+// The scale of the last system caret's window, kept while the caret stays
+// in it.
+static CaretScale SystemCaretScale;
 
 // The system caret costs one call a tick; the accessible one is the caret
 // thread's answer, asked for only where no system caret is.
@@ -11,13 +15,12 @@ bool FindCaret(const GUITHREADINFO *info, RECT *screen)
         return AccessibleCaretOf(info->hwndFocus, screen);
 
     ForgetAccessibleCaret();
-    *screen = info->rcCaret;
-    Sys.MapWindowPoints(info->hwndCaret, NULL, (LPPOINT)screen, 2);
-    // A window laid out right to left maps the two corners mirrored.
-    if (screen->left > screen->right) {
-        LONG left = screen->left;
-        screen->left = screen->right;
-        screen->right = left;
-    }
+    MapCaretToScreen(info->hwndCaret, &info->rcCaret, screen, &SystemCaretScale);
     return screen->bottom > screen->top;
+}
+
+void ForgetCaretWindowScale()
+{
+    CaretScale none = {};
+    SystemCaretScale = none;
 }

@@ -6,10 +6,16 @@
 #include <windows.h>
 
 // The caret's screen rectangle: the system caret of the thread's answer
-// when it has one, mapped from its window's client area to the screen;
+// when it has one, mapped from its window's client area to the screen at
+// the program's display scale (caret_dpi.h), the caret window's scale asked
+// once while the caret stays in it;
 // else the focus window's accessible caret as the caret thread last found
 // it (caret_asking.h). False when neither is there, or the caret has no
 // height.
 bool FindCaret(const GUITHREADINFO *info, RECT *screen);
+
+// Forgets the kept scale of the system caret's window: the next system
+// caret asks it again.
+void ForgetCaretWindowScale();
 
 #endif

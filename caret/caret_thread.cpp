@@ -2,6 +2,7 @@
 
 #include "platform/system_calls.h"
 #include "caret/accessible_caret.h"
+#include "caret/caret_dpi.h"
 #include "caret/caret_exchange.h"
 
 struct CaretThreadState {
@@ -11,6 +12,9 @@ struct CaretThreadState {
 };
 
 static CaretThreadState Worker;
+
+// The scale of the window asked about last, the caret thread's own.
+static CaretScale AskedScale;
 
 // The work for one question about window (NULL: let the kept caret object
 // go): the answer, stamped with the clock.
@@ -24,6 +28,10 @@ static void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
         ReleaseAccessibleCaret();
     else
         fresh.found = LocateAccessibleCaret(window, &fresh.screen);
+    // The answer is in the screen coordinates the window's process sees,
+    // which are not the program's where that process runs at another scale.
+    if (fresh.found)
+        AccessibleCaretToScreen(window, &fresh.screen, &AskedScale);
     fresh.answeredAt = Sys.GetTickCount();
     *answer = fresh;
 }
@@ -34,6 +42,8 @@ static void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
 static DWORD WINAPI CaretThreadMain(LPVOID unused)
 {
     bool joined = EnterAccessibility();
+    CaretScale none = {};
+    AskedScale = none;
     LONG answered = 0;
     while (WaitForSingleObject(Worker.wake, INFINITE) == WAIT_OBJECT_0 && !CaretThreadAskedToEnd()) {
         HWND window = NULL;

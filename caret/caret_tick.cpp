@@ -107,6 +107,7 @@ void StopCaretTick()
 {
     HideCaretPicture();
     ForgetAccessibleCaret();
+    ForgetCaretWindowScale();
 }
 
 void CaretTick(const GUITHREADINFO *info)
@@ -155,6 +156,7 @@ void CaretColoursChanged()
 
 void DestroyCaretPicture()
 {
+    ForgetCaretWindowScale();
     DestroyCaretWindow();
     FreeCaretImage();
     CaretPictureState none = {};

@@ -17,7 +17,11 @@
 // With a system caret and nothing changed it makes three system calls
 // (GetWindowThreadProcessId, MapWindowPoints, GetKeyboardLayout) besides
 // the Caps Lock key that the tick reads once for the cursor too, and moves,
-// shows, draws and allocates nothing. With an accessible caret the caret
+// shows, draws and allocates nothing; the caret window's display scale is
+// asked when the caret comes to a window (caret_dpi.h). From Windows 8.1 to
+// 10 version 1511 and on Vista to 8, which can tell a window's scale only
+// by converting points, the caret's first tick in a window converts three,
+// and so does every tick while it stays in a window of another scale. With an accessible caret the caret
 // thread's last answer stands in for MapWindowPoints, at the cost of at
 // most two calls (caret_asking.h), and the tick never waits for it.
 void CaretTick(const GUITHREADINFO *info);
@@ -25,7 +29,8 @@ void CaretTick(const GUITHREADINFO *info);
 // Hides the picture; no system call while it is hidden already.
 void HideCaretPicture();
 
-// Hides the picture and lets the caret thread's kept caret object go: no
+// Hides the picture, forgets the caret window's scale and lets the caret
+// thread's kept caret object go: no
 // caret is looked for now (the option is off, no window has the focus, or
 // the focus is in one of the program's own windows). No system call
 // when both are so already.
@@ -35,8 +40,8 @@ void StopCaretTick();
 // plate colours, at the next tick that shows it.
 void CaretColoursChanged();
 
-// Destroys the picture's window and image; the next tick that shows it makes
-// them anew.
+// Destroys the picture's window and image and forgets the caret window's
+// scale; the next tick that shows it makes them anew.
 void DestroyCaretPicture();
 
 #endif

@@ -30,4 +30,10 @@ SystemCalls Sys = {
     (HMONITOR (WINAPI *)(LPCRECT, DWORD))User32Export("MonitorFromRect"),
     (BOOL (WINAPI *)(HMONITOR, LPMONITORINFO))User32Export("GetMonitorInfoA"),
     (BOOL (WINAPI *)(PLASTINPUTINFO))User32Export("GetLastInputInfo"),
+    (BOOL (WINAPI *)(HWND, LPPOINT))User32Export("LogicalToPhysicalPoint"),
+    (BOOL (WINAPI *)(HWND, LPPOINT))User32Export("PhysicalToLogicalPoint"),
+    (BOOL (WINAPI *)(HWND, LPPOINT))User32Export("LogicalToPhysicalPointForPerMonitorDPI"),
+    (BOOL (WINAPI *)(HWND, LPPOINT))User32Export("PhysicalToLogicalPointForPerMonitorDPI"),
+    (UINT (WINAPI *)(HWND))User32Export("GetDpiForWindow"),
+    (UINT (WINAPI *)(void))User32Export("GetDpiForSystem"),
 };

@@ -2,7 +2,8 @@
 // version, the pointer and the window under it, other threads' keyboard
 // layouts, the Caps Lock state, the names of languages, the system cursor,
 // the shell, the foreground thread's focus and caret, the monitors, the
-// colours of the user's scheme, the clock and the time of the last input.
+// colours of the user's scheme, the clock, the time of the last input and
+// the display scale other programs' windows run at.
 // The program calls them through this table so that tests can give the
 // logic answers Wine never gives.
 //
@@ -40,6 +41,15 @@ struct SystemCalls {
     BOOL (WINAPI *GetMonitorInfoA)(HMONITOR monitor, LPMONITORINFO info);
     // run time: Windows 2000 and later
     BOOL (WINAPI *GetLastInputInfo)(PLASTINPUTINFO info);
+    // run time: Windows Vista and later (converting from 8.1 on no more)
+    BOOL (WINAPI *LogicalToPhysicalPoint)(HWND window, LPPOINT point);
+    BOOL (WINAPI *PhysicalToLogicalPoint)(HWND window, LPPOINT point);
+    // run time: Windows 8.1 and later
+    BOOL (WINAPI *LogicalToPhysicalPointForPerMonitorDPI)(HWND window, LPPOINT point);
+    BOOL (WINAPI *PhysicalToLogicalPointForPerMonitorDPI)(HWND window, LPPOINT point);
+    // run time: Windows 10 version 1607 and later
+    UINT (WINAPI *GetDpiForWindow)(HWND window);
+    UINT (WINAPI *GetDpiForSystem)(void);
 };
 
 extern SystemCalls Sys;

@@ -167,7 +167,9 @@ rig.wait_until(condition, timeout=10, interval=0.2): polls condition() until it 
   true or the time is up, and returns its last value
 rig.test_program(name): unix path of a test program the test build made beside the probe
   ('caret_target.exe': tests/e2e/caret_target/caret_target.cpp, a window whose caret only
-  the accessible caret query tells, slowly if asked to, printing each query it answers)
+  the accessible caret query tells, slowly if asked to, printing each query it answers, or
+  with an EDIT control; 'caret_target_unaware.exe': the same without a manifest, not aware of
+  the display scale)
 rig.test_library(name): unix path of a library the test build made in planted/ beside the probe
   ('comctl32.dll': tests/e2e/planted/comctl32.c, which leaves comctl32-loaded.txt
   beside itself when a process loads it; 'session_scope.dll': tests/e2e/planted/session_scope.c,

@@ -1,6 +1,6 @@
 // caret_target: a window that types like a browser, for the end-to-end tests.
 //
-//   caret_target [--slow MS] accessible X Y W H
+//   caret_target [--slow MS] [--at X Y W H] accessible X Y W H
 //                                     a caret of W x H pixels at the client
 //                                     point X, Y that only the accessible
 //                                     caret query tells: the window answers
@@ -10,12 +10,23 @@
 //                                     with --slow, each accLocation takes MS
 //                                     milliseconds (the window's thread does
 //                                     nothing else meanwhile, as a busy
-//                                     browser tab)
+//                                     browser tab); the window paints the
+//                                     caret black on its white client area
+//   caret_target [--at X Y W H] edit  an empty EDIT control filling the
+//                                     client area, with a left margin of 40,
+//                                     which has the focus while the window
+//                                     has it: a system caret
 //   caret_target none                 no caret at all: no system caret, and
 //                                     WM_GETOBJECT left to DefWindowProc
 //
-// Neither mode creates a system caret. Each WM_CHAR moves the caret 8 pixels
-// to the right, as typing would. Messages of its own, posted by a test:
+// --at places the window at X, Y with a size of W x H (else at 200, 150,
+// 400 x 250), all in the units the window's process sees. Built twice: as
+// caret_target.exe, aware of the display scale, and as
+// caret_target_unaware.exe, with no manifest, which a system that stretches
+// such programs shows another scale.
+//
+// The accessible modes create no system caret. Each WM_CHAR moves the caret
+// 8 pixels to the right, as typing would. Messages of its own, posted by a test:
 //   WM_APP + 1 (dx, dy)          the window moves its caret by dx, dy pixels
 //                                itself, with no input (a chat field cleared)
 //   WM_APP + 2                   the process ends at once (TerminateProcess),
@@ -26,14 +37,17 @@
 //                                the focus in one step of its own thread, so
 //                                that no one sees the focus nowhere in between
 // Printed on stdout (unbuffered); T is GetTickCount at that moment:
+//   dpi N                        the display scale the process sees (LOGPIXELSX)
+//   client L T R B               the client area on the screen, as the process
+//                                sees it, once the window shows
 //   window 0x...                 once the window shows
 //   query OBJID_CARET tick T     each WM_GETOBJECT for OBJID_CARET (each
 //                                AccessibleObjectFromWindow made for it)
 //   asked tick T                 each time an accLocation call comes in
 //   located L T R B              each time accLocation answers (screen)
 //   moved L T R B tick T         each time the caret moves (screen)
-// The window is a captioned top-level window at 200, 150 on the screen, of
-// class "Oru Caret Target Class", titled "Caret Target".
+// The window is a captioned top-level window of class "Oru Caret Target
+// Class", titled "Caret Target".
 #include <windows.h>
 #include <oleacc.h>
 
@@ -43,6 +57,7 @@
 
 #define TARGET_CLASS "Oru Caret Target Class"
 #define CARET_STEP 8
+#define EDIT_MARGIN 40
 #define WM_MOVE_CARET (WM_APP + 1)
 #define WM_END_NOW (WM_APP + 2)
 #define WM_END_IN_CALL (WM_APP + 3)
@@ -53,6 +68,9 @@ static bool Accessible;
 static RECT CaretInClient;  // the caret in the window's client coordinates
 static DWORD AnswerDelay;   // milliseconds each accLocation takes
 static bool EndInCall;      // the next accLocation ends the process
+static bool WithEdit;       // an EDIT control has the system caret
+static HWND EditControl;
+static RECT Placement = { 200, 150, 400, 250 };  // left, top, width, height
 
 // The caret on the screen, as accLocation gives it.
 static RECT CaretOnScreen()
@@ -74,7 +92,9 @@ static void EndProcessNow()
 
 static void MoveCaret(int dx, int dy)
 {
+    InvalidateRect(TargetWindow, &CaretInClient, TRUE);
     OffsetRect(&CaretInClient, dx, dy);
+    InvalidateRect(TargetWindow, &CaretInClient, TRUE);
     RECT caret = CaretOnScreen();
     printf("moved %ld %ld %ld %ld tick %lu\n", caret.left, caret.top, caret.right, caret.bottom, GetTickCount());
 }
@@ -238,9 +258,29 @@ static LRESULT AnswerObjectQuery(HWND window, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+static void PaintCaret(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (Accessible)
+        FillRect(dc, &CaretInClient, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    EndPaint(window, &paint);
+}
+
 static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_PAINT:
+        PaintCaret(window);
+        return 0;
+    case WM_SETFOCUS:
+        if (EditControl != NULL)
+            SetFocus(EditControl);
+        return 0;
+    case WM_SIZE:
+        if (EditControl != NULL)
+            MoveWindow(EditControl, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
     case WM_GETOBJECT:
         return AnswerObjectQuery(window, wParam, lParam);
     case WM_CHAR:
@@ -257,7 +297,7 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_COME_FORWARD:
         // The focus first, within this thread; the front then shows it at once.
-        SetFocus(window);
+        SetFocus(EditControl != NULL ? EditControl : window);
         SetForegroundWindow(window);
         return 0;
     case WM_DESTROY:
@@ -276,8 +316,20 @@ static bool ParseArguments(int argc, char **argv)
         if (argc != 6)
             return false;
     }
+    if (argc >= 6 && strcmp(argv[1], "--at") == 0) {
+        Placement.left = atol(argv[2]);
+        Placement.top = atol(argv[3]);
+        Placement.right = atol(argv[4]);
+        Placement.bottom = atol(argv[5]);
+        argc -= 5;
+        argv += 5;
+    }
     if (argc == 2 && strcmp(argv[1], "none") == 0)
         return true;
+    if (argc == 2 && strcmp(argv[1], "edit") == 0) {
+        WithEdit = true;
+        return true;
+    }
     if (argc != 6 || strcmp(argv[1], "accessible") != 0)
         return false;
     Accessible = true;
@@ -292,7 +344,8 @@ int main(int argc, char **argv)
 {
     setvbuf(stdout, NULL, _IONBF, 0);
     if (!ParseArguments(argc, argv)) {
-        fprintf(stderr, "usage: caret_target [--slow MS] accessible X Y W H | caret_target none\n");
+        fprintf(stderr, "usage: caret_target [--slow MS] [--at X Y W H] accessible X Y W H | "
+                        "caret_target [--at X Y W H] edit | caret_target none\n");
         return 3;
     }
     CoInitialize(NULL);
@@ -304,12 +357,31 @@ int main(int argc, char **argv)
     windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
     windowClass.lpszClassName = TARGET_CLASS;
     RegisterClassA(&windowClass);
-    TargetWindow = CreateWindowExA(0, TARGET_CLASS, "Caret Target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150,
-                                   400, 250, NULL, NULL, windowClass.hInstance, NULL);
+    HDC screen = GetDC(NULL);
+    printf("dpi %d\n", GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(NULL, screen);
+    TargetWindow = CreateWindowExA(0, TARGET_CLASS, "Caret Target", WS_OVERLAPPEDWINDOW, Placement.left,
+                                   Placement.top, Placement.right, Placement.bottom, NULL, NULL,
+                                   windowClass.hInstance, NULL);
     if (TargetWindow == NULL) {
         fprintf(stderr, "caret_target: no window (error %lu)\n", GetLastError());
         return 1;
     }
+    if (WithEdit) {
+        RECT client;
+        GetClientRect(TargetWindow, &client);
+        EditControl = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 0, 0,
+                                      client.right, client.bottom, TargetWindow, NULL, windowClass.hInstance,
+                                      NULL);
+        // The caret away from the client area's edge, as after some text.
+        SendMessageA(EditControl, EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(EDIT_MARGIN, 0));
+    }
+    ShowWindow(TargetWindow, SW_SHOW);
+    UpdateWindow(TargetWindow);
+    RECT client;
+    GetClientRect(TargetWindow, &client);
+    MapWindowPoints(TargetWindow, NULL, (LPPOINT)&client, 2);
+    printf("client %ld %ld %ld %ld\n", client.left, client.top, client.right, client.bottom);
     printf("window 0x%08lx\n", (unsigned long)(UINT_PTR)TargetWindow);
 
     MSG msg;

@@ -455,4 +455,24 @@ TEST_F(AccessibleCaretTest, ASystemCaretLetsTheKeptObjectGo)
     EXPECT_EQ(1, CaretObject.located);
 }
 
+// A window of a program that is not aware of the scale gives its caret in
+// the screen coordinates that program sees: the caret thread brings it to
+// the program's, so the picture stands beside it scaled, and the main
+// thread asks no scale.
+TEST_F(AccessibleCaretTest, TheCaretThreadScalesTheAnswer)
+{
+    InstallDpiFakes(DPI_SYSTEM_1607);
+    CaretObject.left = 400;
+    CaretObject.top = 300;
+    CaretObject.width = 2;
+    CaretObject.height = 18;
+    ClearCalls();
+    AnsweredTick();
+    RECT place = {};
+    ASSERT_TRUE(PictureShown(&place));
+    EXPECT_EQ(603 + 2, place.left);   // 400 x 1.5 to 402 x 1.5
+    EXPECT_EQ(477, place.bottom);     // 318 x 1.5
+    EXPECT_EQ(std::string::npos, Calls().find("GetDpi")) << Calls();
+}
+
 }  // namespace

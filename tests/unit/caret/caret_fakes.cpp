@@ -45,8 +45,10 @@ static int WINAPI FakeMapWindowPoints(HWND from, HWND to, LPPOINT points, UINT c
     Caret.mapFromSeen = from;
     Caret.mapToSeen = to;
     Caret.mapCountSeen = count;
+    // Mirrored, each point's x runs leftwards from the offset, except that
+    // two points are a rectangle, whose x are only swapped.
     for (UINT i = 0; i < count; ++i) {
-        points[i].x += Caret.offset.x;
+        points[i].x = Caret.mirrored && count != 2 ? Caret.offset.x - points[i].x : points[i].x + Caret.offset.x;
         points[i].y += Caret.offset.y;
     }
     if (Caret.mirrored && count == 2) {
@@ -108,6 +110,76 @@ static BOOL WINAPI FakeGetLastInputInfo(PLASTINPUTINFO info)
         return FALSE;
     info->dwTime = Caret.lastInput;
     return TRUE;
+}
+
+static UINT WINAPI FakeGetDpiForSystem(void)
+{
+    Log("GetDpiForSystem");
+    return Caret.systemDpi;
+}
+
+static UINT WINAPI FakeGetDpiForWindow(HWND window)
+{
+    Log("GetDpiForWindow");
+    Caret.dpiWindowSeen = window;
+    return window == Caret.otherWindow ? Caret.otherWindowDpi : Caret.windowDpi;
+}
+
+// To the nearest, halves away from zero.
+static LONG Divided(LONG value, LONG by)
+{
+    return value < 0 ? -((-value + by / 2) / by) : (value + by / 2) / by;
+}
+
+static BOOL ScalePoint(LPPOINT point, LONG by, LONG over, BOOL result)
+{
+    if (!result)
+        return FALSE;
+    point->x = Divided(point->x * by, over);
+    point->y = Divided(point->y * by, over);
+    return TRUE;
+}
+
+static BOOL WINAPI FakeLogicalToPhysicalPointForPerMonitorDPI(HWND window, LPPOINT point)
+{
+    Log("LogicalToPhysicalPointForPerMonitorDPI");
+    return ScalePoint(point, Caret.pointScale, 96, Caret.toPhysicalResult);
+}
+
+static BOOL WINAPI FakePhysicalToLogicalPointForPerMonitorDPI(HWND window, LPPOINT point)
+{
+    Log("PhysicalToLogicalPointForPerMonitorDPI");
+    return ScalePoint(point, 96, Caret.pointScale, Caret.toLogicalResult);
+}
+
+static BOOL WINAPI FakeLogicalToPhysicalPoint(HWND window, LPPOINT point)
+{
+    Log("LogicalToPhysicalPoint");
+    return ScalePoint(point, Caret.pointScale, 96, Caret.toPhysicalResult);
+}
+
+static BOOL WINAPI FakePhysicalToLogicalPoint(HWND window, LPPOINT point)
+{
+    Log("PhysicalToLogicalPoint");
+    return ScalePoint(point, 96, Caret.pointScale, Caret.toLogicalResult);
+}
+
+void InstallDpiFakes(DpiSystem system)
+{
+    Caret.systemDpi = 144;
+    Caret.windowDpi = 96;
+    Caret.pointScale = 144;
+    Caret.toPhysicalResult = TRUE;
+    Caret.toLogicalResult = TRUE;
+    bool vista = system != DPI_SYSTEM_EARLIER;
+    bool perMonitor = system == DPI_SYSTEM_8_1 || system == DPI_SYSTEM_1607;
+    bool windowDpi = system == DPI_SYSTEM_1607;
+    Sys.LogicalToPhysicalPoint = vista ? FakeLogicalToPhysicalPoint : NULL;
+    Sys.PhysicalToLogicalPoint = vista ? FakePhysicalToLogicalPoint : NULL;
+    Sys.LogicalToPhysicalPointForPerMonitorDPI = perMonitor ? FakeLogicalToPhysicalPointForPerMonitorDPI : NULL;
+    Sys.PhysicalToLogicalPointForPerMonitorDPI = perMonitor ? FakePhysicalToLogicalPointForPerMonitorDPI : NULL;
+    Sys.GetDpiForWindow = windowDpi ? FakeGetDpiForWindow : NULL;
+    Sys.GetDpiForSystem = windowDpi ? FakeGetDpiForSystem : NULL;
 }
 
 GUITHREADINFO SystemCaretInfo(HWND window, int x, int y)
@@ -172,6 +244,7 @@ void InstallCaretFakes()
     Sys.GetVersionExA = FakeGetVersionExA;
     Sys.GetTickCount = FakeGetTickCount;
     Sys.GetLastInputInfo = FakeGetLastInputInfo;
+    InstallDpiFakes(DPI_SYSTEM_EARLIER);
 }
 
 void CaretTest::TearDown()

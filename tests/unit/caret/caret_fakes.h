@@ -20,6 +20,7 @@ struct CaretWorld {
     SHORT keyState;           // GetKeyState(VK_CAPITAL)
     POINT offset;             // MapWindowPoints adds it to every point
     bool mirrored;            // and, for a window laid out right to left, swaps the x of two
+                              // points, or takes any other count's x leftwards from it
     HMONITOR monitor;
     BOOL monitorInfoResult;
     RECT monitorWork;
@@ -32,6 +33,18 @@ struct CaretWorld {
     volatile DWORD now;
     BOOL lastInputResult;
     DWORD lastInput;
+    // The display scale (InstallDpiFakes): the program's (GetDpiForSystem),
+    // every window's but one (GetDpiForWindow; 0 fails), and the point
+    // conversions, which scale a point about the screen's origin by
+    // pointScale / 96 (to physical) or its inverse, and fail where their
+    // result is FALSE.
+    UINT systemDpi;
+    UINT windowDpi;
+    HWND otherWindow;
+    UINT otherWindowDpi;
+    LONG pointScale;
+    BOOL toPhysicalResult;
+    BOOL toLogicalResult;
 
     // What was seen.
     HWND threadWindowSeen;
@@ -43,6 +56,7 @@ struct CaretWorld {
     DWORD monitorFlagsSeen;
     UINT monitorInfoSizeSeen;
     UINT actionSeen;
+    HWND dpiWindowSeen;
 };
 
 extern CaretWorld Caret;
@@ -53,6 +67,16 @@ extern CaretWorld Caret;
 // Calls are logged from the test's own thread only (the caret thread asks
 // the clock too).
 void InstallCaretFakes();
+
+// The systems by the display-scale functions they have: Windows 10 version
+// 1607 and later, 8.1 to 10 version 1511, Vista to 8, and earlier.
+enum DpiSystem { DPI_SYSTEM_1607, DPI_SYSTEM_8_1, DPI_SYSTEM_VISTA, DPI_SYSTEM_EARLIER };
+
+// Gives Sys the display-scale functions of that system, logging fakes that
+// answer from Caret: the program at 144 dpi, every window at 96, the point
+// conversions by 144 / 96, all succeeding. InstallCaretFakes leaves them
+// out, as on a system before Vista.
+void InstallDpiFakes(DpiSystem system);
 
 // Installs the fakes (Sys put back afterwards) and the module instance, both
 // options off and letter tags shown; the display mode and the option

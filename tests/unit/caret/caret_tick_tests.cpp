@@ -349,4 +349,51 @@ TEST_F(CaretTickTest, TheWorkAreaOfTheCaretsMonitor)
     }
 }
 
+// A caret window of a program that is not aware of the scale, inside a focus
+// window of another scale: the caret window's scale is asked when the caret
+// comes to it, once while it stays there (the steady tick makes its three
+// calls still), and again after the caret was elsewhere or the tick stopped.
+TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
+{
+    HWND const frame = (HWND)(DWORD_PTR)0x00E0D178;
+    InstallDpiFakes(DPI_SYSTEM_1607);
+    Caret.otherWindow = frame;
+    Caret.otherWindowDpi = 144;
+    const struct {
+        const char *what;
+        HWND caretWindow;
+        bool stopFirst;
+        const char *dpiCalls;   // the tick's calls up to MapWindowPoints
+        int left, bottom;       // the picture's
+    } steps[] = {
+        {"the caret comes to the unaware window", Edit, false,
+         "GetWindowThreadProcessId GetDpiForSystem GetDpiForWindow MapWindowPoints", 179, 251},
+        {"it stays there", Edit, false, "GetWindowThreadProcessId MapWindowPoints", 179, 251},
+        {"and stays", Edit, false, "GetWindowThreadProcessId MapWindowPoints", 179, 251},
+        {"the caret in the aware frame", frame, false, "GetWindowThreadProcessId GetDpiForWindow MapWindowPoints",
+         153, 234},
+        {"back in the unaware window", Edit, false, "GetWindowThreadProcessId GetDpiForWindow MapWindowPoints",
+         179, 251},
+        {"after the tick stopped", Edit, true,
+         "GetWindowThreadProcessId GetDpiForSystem GetDpiForWindow MapWindowPoints", 179, 251},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.stopFirst)
+            StopCaretTick();
+        info_.hwndFocus = frame;
+        info_.hwndCaret = step.caretWindow;
+        ClearCalls();
+        Tick();
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(0u, Calls().find(step.dpiCalls)) << Calls();
+        EXPECT_EQ(step.caretWindow, Caret.dpiWindowSeen);
+        EXPECT_EQ(step.left, Place().left);
+        EXPECT_EQ(step.bottom, Place().bottom);
+    }
+    ClearCalls();
+    Tick();
+    EXPECT_EQ("GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout", Calls());
+}
+
 }  // namespace

@@ -1,0 +1,181 @@
+#include "caret/caret_dpi.h"
+
+#include "platform/system_calls.h"
+
+typedef BOOL (WINAPI *PointConversion)(HWND window, LPPOINT point);
+
+static bool HasWindowDpi()
+{
+    return Sys.GetDpiForWindow != NULL && Sys.GetDpiForSystem != NULL;
+}
+
+static bool HasPerMonitorPoints()
+{
+    return Sys.LogicalToPhysicalPointForPerMonitorDPI != NULL && Sys.PhysicalToLogicalPointForPerMonitorDPI != NULL;
+}
+
+static bool HasVistaPoints()
+{
+    return Sys.LogicalToPhysicalPoint != NULL && Sys.PhysicalToLogicalPoint != NULL;
+}
+
+// The first way of the system's chain after the window's scale.
+static CaretScaleWay PointWay()
+{
+    if (HasPerMonitorPoints())
+        return CARET_SCALE_PER_MONITOR;
+    // Only a system without the per-monitor conversions is before 8.1,
+    // where these still convert.
+    if (!HasWindowDpi() && HasVistaPoints())
+        return CARET_SCALE_VISTA;
+    return CARET_SCALE_NONE;
+}
+
+// The way for window, found when kept is about another window: the window's
+// scale where the system tells it (both scales known), else the points.
+static void KeepScaleOf(HWND window, CaretScale *kept)
+{
+    if (kept->window == window && kept->way != CARET_SCALE_UNKNOWN)
+        return;
+    kept->window = window;
+    kept->way = PointWay();
+    if (!HasWindowDpi())
+        return;
+    if (kept->ownDpi == 0)
+        kept->ownDpi = Sys.GetDpiForSystem();
+    kept->windowDpi = Sys.GetDpiForWindow(window);
+    if (kept->ownDpi != 0 && kept->windowDpi != 0)
+        kept->way = CARET_SCALE_WINDOW_DPI;
+}
+
+// value * ownDpi / windowDpi, to the nearest, halves away from zero.
+static LONG Scaled(LONG value, const CaretScale *scale)
+{
+    LONG half = (LONG)(scale->windowDpi / 2);
+    if (value < 0)
+        return -((-value * (LONG)scale->ownDpi + half) / (LONG)scale->windowDpi);
+    return (value * (LONG)scale->ownDpi + half) / (LONG)scale->windowDpi;
+}
+
+static bool SameScale(const CaretScale *scale)
+{
+    return scale->way == CARET_SCALE_WINDOW_DPI && scale->ownDpi == scale->windowDpi;
+}
+
+static PointConversion ToPhysical(CaretScaleWay way)
+{
+    return way == CARET_SCALE_PER_MONITOR ? Sys.LogicalToPhysicalPointForPerMonitorDPI : Sys.LogicalToPhysicalPoint;
+}
+
+static PointConversion ToLogical(CaretScaleWay way)
+{
+    return way == CARET_SCALE_PER_MONITOR ? Sys.PhysicalToLogicalPointForPerMonitorDPI : Sys.PhysicalToLogicalPoint;
+}
+
+static void OrderSides(RECT *rect)
+{
+    if (rect->left > rect->right) {
+        LONG left = rect->left;
+        rect->left = rect->right;
+        rect->right = left;
+    }
+}
+
+// The mapping adds the caret's client units to the client area's origin on
+// the screen: corner and origin mapped in one call (three points, so that
+// no corner is swapped as a rectangle's), the corner's distance from the
+// origin is then in the window's units, mirrored or not.
+static bool MapByWindowDpi(HWND window, const RECT *client, RECT *screen, const CaretScale *scale)
+{
+    POINT points[3] = { { client->left, client->top }, { client->right, client->bottom }, { 0, 0 } };
+    Sys.MapWindowPoints(window, NULL, points, 3);
+    POINT origin = points[2];
+    screen->left = origin.x + Scaled(points[0].x - origin.x, scale);
+    screen->top = origin.y + Scaled(points[0].y - origin.y, scale);
+    screen->right = origin.x + Scaled(points[1].x - origin.x, scale);
+    screen->bottom = origin.y + Scaled(points[1].y - origin.y, scale);
+    return true;
+}
+
+// The window's own screen coordinates of the corners: the client area's
+// origin there plus their distance from it, then each converted back.
+// *unscaled is set when the conversions changed nothing: the window runs at
+// the program's scale.
+static bool MapByPoints(HWND window, const RECT *client, RECT *screen, CaretScaleWay way, bool *unscaled)
+{
+    POINT points[3] = { { client->left, client->top }, { client->right, client->bottom }, { 0, 0 } };
+    Sys.MapWindowPoints(window, NULL, points, 3);
+    POINT origin = points[2];
+    if (!ToLogical(way)(window, &origin))
+        return false;
+    POINT corners[2];
+    for (int i = 0; i < 2; ++i) {
+        corners[i].x = origin.x + points[i].x - points[2].x;
+        corners[i].y = origin.y + points[i].y - points[2].y;
+        if (!ToPhysical(way)(window, &corners[i]))
+            return false;
+    }
+    screen->left = corners[0].x;
+    screen->top = corners[0].y;
+    screen->right = corners[1].x;
+    screen->bottom = corners[1].y;
+    *unscaled = corners[0].x == points[0].x && corners[0].y == points[0].y && corners[1].x == points[1].x &&
+                corners[1].y == points[1].y;
+    return true;
+}
+
+// By the points, a window found at the program's scale is mapped plainly
+// while the caret stays in it, which spares the tick three conversions; one
+// of another scale is converted at every tick.
+void MapCaretToScreen(HWND window, const RECT *client, RECT *screen, CaretScale *kept)
+{
+    KeepScaleOf(window, kept);
+    bool mapped = false;
+    if (kept->way == CARET_SCALE_WINDOW_DPI && !SameScale(kept))
+        mapped = MapByWindowDpi(window, client, screen, kept);
+    else if (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA) {
+        bool unscaled = false;
+        mapped = MapByPoints(window, client, screen, kept->way, &unscaled);
+        if (mapped && unscaled)
+            kept->way = CARET_SCALE_NONE;
+    }
+    if (!mapped) {
+        *screen = *client;
+        Sys.MapWindowPoints(window, NULL, (LPPOINT)screen, 2);
+    }
+    OrderSides(screen);
+}
+
+// The per-monitor conversion is documented for this: the corners of a
+// rectangle a program of another scale gave, with that program's window.
+static bool ConvertCorners(HWND window, RECT *screen, CaretScaleWay way)
+{
+    POINT corners[2] = { { screen->left, screen->top }, { screen->right, screen->bottom } };
+    for (int i = 0; i < 2; ++i) {
+        if (!ToPhysical(way)(window, &corners[i]))
+            return false;
+    }
+    screen->left = corners[0].x;
+    screen->top = corners[0].y;
+    screen->right = corners[1].x;
+    screen->bottom = corners[1].y;
+    return true;
+}
+
+// By the ratio, the rectangle is scaled about the screen's origin, as the
+// system scales the coordinates it shows such a program.
+void AccessibleCaretToScreen(HWND window, RECT *screen, CaretScale *kept)
+{
+    KeepScaleOf(window, kept);
+    if (kept->way == CARET_SCALE_WINDOW_DPI) {
+        if (SameScale(kept))
+            return;
+        screen->left = Scaled(screen->left, kept);
+        screen->top = Scaled(screen->top, kept);
+        screen->right = Scaled(screen->right, kept);
+        screen->bottom = Scaled(screen->bottom, kept);
+        return;
+    }
+    if (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA)
+        ConvertCorners(window, screen, kept->way);
+}
