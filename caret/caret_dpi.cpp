@@ -48,13 +48,21 @@ static void KeepScaleOf(HWND window, CaretScale *kept)
         kept->way = CARET_SCALE_WINDOW_DPI;
 }
 
-// value * ownDpi / windowDpi, to the nearest, halves away from zero.
+// value * to / from, to the nearest, halves away from zero.
+static LONG ScaledBy(LONG value, LONG to, LONG from)
+{
+    LONG half = from / 2;
+    if (value < 0)
+        return -((-value * to + half) / from);
+    return (value * to + half) / from;
+}
+
+// value * ownDpi / windowDpi, or by the measured extents.
 static LONG Scaled(LONG value, const CaretScale *scale)
 {
-    LONG half = (LONG)(scale->windowDpi / 2);
-    if (value < 0)
-        return -((-value * (LONG)scale->ownDpi + half) / (LONG)scale->windowDpi);
-    return (value * (LONG)scale->ownDpi + half) / (LONG)scale->windowDpi;
+    if (scale->way == CARET_SCALE_EXTENT)
+        return ScaledBy(value, scale->screenExtent, scale->windowExtent);
+    return ScaledBy(value, (LONG)scale->ownDpi, (LONG)scale->windowDpi);
 }
 
 static bool SameScale(const CaretScale *scale)
@@ -124,14 +132,45 @@ static bool MapByPoints(HWND window, const RECT *client, RECT *screen, CaretScal
     return true;
 }
 
-// By the points, a window found at the program's scale is mapped plainly
-// while the caret stays in it, which spares the tick three conversions; one
-// of another scale is converted at every tick.
+// The system stretches a window of another scale evenly, so its ratio is
+// that of its rectangle on the screen to the same rectangle in its own
+// units: the rectangle's inner corners converted once, the longer side
+// measured. A window whose two extents are equal runs at the program's
+// scale. False where a conversion fails or the window has no extent.
+static bool MeasureExtents(HWND window, CaretScale *kept)
+{
+    RECT frame;
+    if (!Sys.GetWindowRect(window, &frame))
+        return false;
+    POINT corners[2] = { { frame.left, frame.top }, { frame.right - 1, frame.bottom - 1 } };
+    for (int i = 0; i < 2; ++i) {
+        if (!ToLogical(kept->way)(window, &corners[i]))
+            return false;
+    }
+    bool wide = frame.right - frame.left >= frame.bottom - frame.top;
+    LONG screenExtent = wide ? frame.right - 1 - frame.left : frame.bottom - 1 - frame.top;
+    LONG windowExtent = wide ? corners[1].x - corners[0].x : corners[1].y - corners[0].y;
+    if (screenExtent <= 0 || windowExtent <= 0)
+        return false;
+    kept->screenExtent = screenExtent;
+    kept->windowExtent = windowExtent;
+    kept->way = screenExtent == windowExtent ? CARET_SCALE_NONE : CARET_SCALE_EXTENT;
+    return true;
+}
+
+// By the points, the window's ratio is measured when the caret comes to it
+// and the caret scaled by it while it stays, as by the window's scale: the
+// tick makes no conversion. Where that measure failed, the caret is
+// converted point by point at every tick, and a window found so at the
+// program's scale is mapped plainly while the caret stays in it.
 void MapCaretToScreen(HWND window, const RECT *client, RECT *screen, CaretScale *kept)
 {
+    bool another = kept->window != window || kept->way == CARET_SCALE_UNKNOWN;
     KeepScaleOf(window, kept);
+    if (another && (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA))
+        MeasureExtents(window, kept);
     bool mapped = false;
-    if (kept->way == CARET_SCALE_WINDOW_DPI && !SameScale(kept))
+    if ((kept->way == CARET_SCALE_WINDOW_DPI && !SameScale(kept)) || kept->way == CARET_SCALE_EXTENT)
         mapped = MapByWindowDpi(window, client, screen, kept);
     else if (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA) {
         bool unscaled = false;

@@ -32,26 +32,34 @@ enum CaretScaleWay {
     CARET_SCALE_WINDOW_DPI,    // by the ratio of ownDpi to windowDpi
     CARET_SCALE_PER_MONITOR,   // by the per-monitor point conversions
     CARET_SCALE_VISTA,         // by Vista's point conversions
+    CARET_SCALE_EXTENT,        // by the ratio the point conversions measured
     CARET_SCALE_NONE           // as the window gives it
 };
 
 // What a caller keeps about the window it converts for: the first way of the
 // system's chain that answered for it, with the two scales where that is the
-// ratio. Each thread keeps its own; a zero-filled record knows no window.
+// ratio, or the window's extent on the screen and in its own units where
+// the point conversions measured it. Each thread keeps its own; a
+// zero-filled record knows no window.
 struct CaretScale {
     HWND window;
     CaretScaleWay way;
     UINT ownDpi;
     UINT windowDpi;
+    LONG screenExtent;
+    LONG windowExtent;
 };
 
 // The system caret: client, a rectangle in the client area of window (as
 // GUITHREADINFO's rcCaret gives it), onto the screen with one MapWindowPoints
 // call. A window laid out right to left has its two corners mirrored, and
 // left is kept at most right. Asks the window's scale only when kept holds
-// another window; by the points, a window found at the program's scale is
-// kept as one. Where the window runs at the program's scale, or no way
-// converts, this is the plain mapping.
+// another window. Where only the point conversions tell the scale, they
+// measure the window's ratio then (its rectangle's corners), and the caret
+// is converted point by point at every tick only where that measure failed;
+// a window found so at the program's scale is kept as one. Where the window
+// runs at the program's scale, or no way converts, this is the plain
+// mapping.
 void MapCaretToScreen(HWND window, const RECT *client, RECT *screen, CaretScale *kept);
 
 // The accessible caret: screen, as window's process gave it, into the

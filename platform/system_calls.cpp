@@ -25,6 +25,7 @@ SystemCalls Sys = {
     ShellExecuteA,
     GetSysColor,
     GetTickCount,
+    GetWindowRect,
     (BOOL (WINAPI *)(DWORD, PGUITHREADINFO))User32Export("GetGUIThreadInfo"),
     MapWindowPoints,
     (HMONITOR (WINAPI *)(LPCRECT, DWORD))User32Export("MonitorFromRect"),

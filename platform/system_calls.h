@@ -33,6 +33,7 @@ struct SystemCalls {
                                       LPCSTR parameters, LPCSTR directory, INT show);
     DWORD (WINAPI *GetSysColor)(int index);
     DWORD (WINAPI *GetTickCount)(void);
+    BOOL (WINAPI *GetWindowRect)(HWND window, LPRECT rect);
     // run time: Windows 98, NT 4.0 SP3 and later
     BOOL (WINAPI *GetGUIThreadInfo)(DWORD thread, PGUITHREADINFO info);
     int (WINAPI *MapWindowPoints)(HWND from, HWND to, LPPOINT points, UINT count);

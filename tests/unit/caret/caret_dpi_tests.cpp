@@ -17,11 +17,11 @@ const RECT ByHalf = { 225, 330, 227, 351 };         // the offsets scaled by 1.5
 const RECT ByTwo = { 250, 340, 252, 368 };          // and by 2
 const RECT MirroredPlain = { 200, 320, 201, 334 };  // right to left, as the mapping orders it
 const RECT MirroredByHalf = { 73, 330, 75, 351 };   // the offsets leftwards from 150, scaled by 1.5
-const RECT MirroredByPoints = { 74, 330, 75, 351 }; // the same, each corner rounded on its own
 
 // A table's change to the fakes' answers.
 enum Change { AS_IS, SAME_SCALE, SYSTEM_AT_192, NO_WINDOW_DPI, NO_SYSTEM_DPI, TO_PHYSICAL_FAILS,
-              NO_WINDOW_DPI_TO_PHYSICAL_FAILS, NO_WINDOW_DPI_TO_LOGICAL_FAILS, TO_LOGICAL_FAILS, MIRRORED };
+              NO_WINDOW_DPI_TO_PHYSICAL_FAILS, NO_WINDOW_DPI_TO_LOGICAL_FAILS, TO_LOGICAL_FAILS, MIRRORED,
+              NO_RECT, NO_RECT_TO_PHYSICAL_FAILS, NO_WINDOW_DPI_NO_RECT_TO_PHYSICAL_FAILS };
 
 void Apply(Change change)
 {
@@ -55,6 +55,18 @@ void Apply(Change change)
     case MIRRORED:
         Caret.mirrored = true;
         break;
+    case NO_RECT:
+        SetRectEmpty(&Caret.windowRect);
+        break;
+    case NO_RECT_TO_PHYSICAL_FAILS:
+        SetRectEmpty(&Caret.windowRect);
+        Caret.toPhysicalResult = FALSE;
+        break;
+    case NO_WINDOW_DPI_NO_RECT_TO_PHYSICAL_FAILS:
+        Caret.windowDpi = 0;
+        SetRectEmpty(&Caret.windowRect);
+        Caret.toPhysicalResult = FALSE;
+        break;
     case AS_IS:
         break;
     }
@@ -69,6 +81,10 @@ std::string Text(const RECT &r)
 
 #define PER_MONITOR_POINTS "PhysicalToLogicalPointForPerMonitorDPI LogicalToPhysicalPointForPerMonitorDPI " \
                            "LogicalToPhysicalPointForPerMonitorDPI"
+// The window's ratio measured: its rectangle, and its two corners in its units.
+#define PER_MONITOR_MEASURE "GetWindowRect PhysicalToLogicalPointForPerMonitorDPI " \
+                            "PhysicalToLogicalPointForPerMonitorDPI"
+#define VISTA_MEASURE "GetWindowRect PhysicalToLogicalPoint PhysicalToLogicalPoint"
 
 class CaretDpiTest : public CaretTest {
 protected:
@@ -95,27 +111,31 @@ TEST_F(CaretDpiTest, TheSystemCaretByEachSystemsWay)
         {"1607: a ratio of 2", DPI_SYSTEM_1607, SYSTEM_AT_192, ByTwo, "GetDpiForSystem GetDpiForWindow MapWindowPoints"},
         {"1607: right to left", DPI_SYSTEM_1607, MIRRORED, MirroredByHalf,
          "GetDpiForSystem GetDpiForWindow MapWindowPoints"},
-        {"1607: no window scale, the per-monitor points", DPI_SYSTEM_1607, NO_WINDOW_DPI, ByHalf,
-         "GetDpiForSystem GetDpiForWindow MapWindowPoints " PER_MONITOR_POINTS},
-        {"1607: no program scale, the per-monitor points", DPI_SYSTEM_1607, NO_SYSTEM_DPI, ByHalf,
-         "GetDpiForSystem GetDpiForWindow MapWindowPoints " PER_MONITOR_POINTS},
-        {"1607: neither answers, never Vista's", DPI_SYSTEM_1607, NO_WINDOW_DPI_TO_PHYSICAL_FAILS, Plain,
-         "GetDpiForSystem GetDpiForWindow MapWindowPoints PhysicalToLogicalPointForPerMonitorDPI "
+        {"1607: no window scale, the per-monitor measure", DPI_SYSTEM_1607, NO_WINDOW_DPI, ByHalf,
+         "GetDpiForSystem GetDpiForWindow " PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"1607: no program scale, the per-monitor measure", DPI_SYSTEM_1607, NO_SYSTEM_DPI, ByHalf,
+         "GetDpiForSystem GetDpiForWindow " PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"1607: neither answers, never Vista's", DPI_SYSTEM_1607, NO_WINDOW_DPI_NO_RECT_TO_PHYSICAL_FAILS, Plain,
+         "GetDpiForSystem GetDpiForWindow GetWindowRect MapWindowPoints PhysicalToLogicalPointForPerMonitorDPI "
          "LogicalToPhysicalPointForPerMonitorDPI MapWindowPoints"},
         {"1607: the origin not converted", DPI_SYSTEM_1607, NO_WINDOW_DPI_TO_LOGICAL_FAILS, Plain,
-         "GetDpiForSystem GetDpiForWindow MapWindowPoints PhysicalToLogicalPointForPerMonitorDPI MapWindowPoints"},
-        {"8.1: the per-monitor points", DPI_SYSTEM_8_1, AS_IS, ByHalf, "MapWindowPoints " PER_MONITOR_POINTS},
+         "GetDpiForSystem GetDpiForWindow GetWindowRect PhysicalToLogicalPointForPerMonitorDPI MapWindowPoints "
+         "PhysicalToLogicalPointForPerMonitorDPI MapWindowPoints"},
+        {"8.1: the per-monitor measure", DPI_SYSTEM_8_1, AS_IS, ByHalf, PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"8.1: the measure needs no physical point", DPI_SYSTEM_8_1, TO_PHYSICAL_FAILS, ByHalf,
+         PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"8.1: no window rectangle, the per-monitor points", DPI_SYSTEM_8_1, NO_RECT, ByHalf,
+         "GetWindowRect MapWindowPoints " PER_MONITOR_POINTS},
         {"8.1: the origin not converted", DPI_SYSTEM_8_1, TO_LOGICAL_FAILS, Plain,
-         "MapWindowPoints PhysicalToLogicalPointForPerMonitorDPI MapWindowPoints"},
-        {"8.1: a corner not converted", DPI_SYSTEM_8_1, TO_PHYSICAL_FAILS, Plain,
-         "MapWindowPoints PhysicalToLogicalPointForPerMonitorDPI LogicalToPhysicalPointForPerMonitorDPI "
-         "MapWindowPoints"},
-        {"Vista: its points", DPI_SYSTEM_VISTA, AS_IS, ByHalf,
-         "MapWindowPoints PhysicalToLogicalPoint LogicalToPhysicalPoint LogicalToPhysicalPoint"},
-        {"Vista: a corner not converted", DPI_SYSTEM_VISTA, TO_PHYSICAL_FAILS, Plain,
-         "MapWindowPoints PhysicalToLogicalPoint LogicalToPhysicalPoint MapWindowPoints"},
-        {"Vista: right to left", DPI_SYSTEM_VISTA, MIRRORED, MirroredByPoints,
-         "MapWindowPoints PhysicalToLogicalPoint LogicalToPhysicalPoint LogicalToPhysicalPoint"},
+         "GetWindowRect PhysicalToLogicalPointForPerMonitorDPI MapWindowPoints "
+         "PhysicalToLogicalPointForPerMonitorDPI MapWindowPoints"},
+        {"8.1: no window rectangle and a corner not converted", DPI_SYSTEM_8_1, NO_RECT_TO_PHYSICAL_FAILS, Plain,
+         "GetWindowRect MapWindowPoints PhysicalToLogicalPointForPerMonitorDPI "
+         "LogicalToPhysicalPointForPerMonitorDPI MapWindowPoints"},
+        {"Vista: its measure", DPI_SYSTEM_VISTA, AS_IS, ByHalf, VISTA_MEASURE " MapWindowPoints"},
+        {"Vista: no window rectangle and a corner not converted", DPI_SYSTEM_VISTA, NO_RECT_TO_PHYSICAL_FAILS, Plain,
+         "GetWindowRect MapWindowPoints PhysicalToLogicalPoint LogicalToPhysicalPoint MapWindowPoints"},
+        {"Vista: right to left", DPI_SYSTEM_VISTA, MIRRORED, MirroredByHalf, VISTA_MEASURE " MapWindowPoints"},
         {"earlier: as mapped", DPI_SYSTEM_EARLIER, AS_IS, Plain, "MapWindowPoints"},
         {"earlier: right to left", DPI_SYSTEM_EARLIER, MIRRORED, MirroredPlain, "MapWindowPoints"},
     };
@@ -197,8 +217,8 @@ TEST_F(CaretDpiTest, TheScaleIsAskedOncePerWindow)
         {"the first window", Edit, 96, "GetDpiForSystem GetDpiForWindow MapWindowPoints"},
         {"the same window", Edit, 96, "MapWindowPoints"},
         {"and again", Edit, 96, "MapWindowPoints"},
-        {"another window: only its scale", other, 0, "GetDpiForWindow MapWindowPoints " PER_MONITOR_POINTS},
-        {"that window again", other, 0, "MapWindowPoints " PER_MONITOR_POINTS},
+        {"another window: only its scale", other, 0, "GetDpiForWindow " PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"that window again", other, 0, "MapWindowPoints"},
         {"the first window again", Edit, 96, "GetDpiForWindow MapWindowPoints"},
     };
     InstallDpiFakes(DPI_SYSTEM_1607);
@@ -215,30 +235,46 @@ TEST_F(CaretDpiTest, TheScaleIsAskedOncePerWindow)
     }
 }
 
-// Where only the points tell the scale, a window whose points they leave
-// as they are is mapped plainly while the caret stays in it; one they
-// change is converted at every tick.
-TEST_F(CaretDpiTest, ByThePointsAWindowAtTheProgramsScaleIsMappedPlainly)
+// Where only the points tell the scale, they measure a window's ratio when
+// the caret comes to it, and the tick converts nothing while the caret
+// stays: a window at the program's scale is mapped plainly, one of another
+// scale scaled by the measure. Where the measure fails, the points are
+// converted at every tick, and a window they leave as they are is mapped
+// plainly from then on.
+TEST_F(CaretDpiTest, ByThePointsTheWindowsRatioIsMeasuredOnce)
 {
     HWND const other = (HWND)(DWORD_PTR)0x00E0D174;
+    HWND const third = (HWND)(DWORD_PTR)0x00E0D178;
     const struct {
         const char *what;
         HWND window;
         LONG pointScale;
+        bool rect;
         RECT expected;
         const char *calls;
     } steps[] = {
-        {"a window at the program's scale", Edit, 96, Plain, "MapWindowPoints " PER_MONITOR_POINTS},
-        {"the caret stays there", Edit, 96, Plain, "MapWindowPoints"},
-        {"a window of another scale", other, 144, ByHalf, "MapWindowPoints " PER_MONITOR_POINTS},
-        {"the caret stays there", other, 144, ByHalf, "MapWindowPoints " PER_MONITOR_POINTS},
-        {"back in the first", Edit, 96, Plain, "MapWindowPoints " PER_MONITOR_POINTS},
+        {"a window at the program's scale", Edit, 96, true, Plain, PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"the caret stays there", Edit, 96, true, Plain, "MapWindowPoints"},
+        {"a window of another scale", other, 144, true, ByHalf, PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"the caret stays there", other, 144, true, ByHalf, "MapWindowPoints"},
+        {"and again", other, 144, true, ByHalf, "MapWindowPoints"},
+        {"back in the first", Edit, 96, true, Plain, PER_MONITOR_MEASURE " MapWindowPoints"},
+        {"a window without its rectangle", third, 144, false, ByHalf,
+         "GetWindowRect MapWindowPoints " PER_MONITOR_POINTS},
+        {"the caret stays there: the points again", third, 144, false, ByHalf, "MapWindowPoints " PER_MONITOR_POINTS},
+        {"such a window at the program's scale", Edit, 96, false, Plain,
+         "GetWindowRect MapWindowPoints " PER_MONITOR_POINTS},
+        {"the caret stays there: plainly", Edit, 96, false, Plain, "MapWindowPoints"},
     };
     InstallDpiFakes(DPI_SYSTEM_8_1);
+    RECT frame = Caret.windowRect;
     CaretScale kept = {};
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
         Caret.pointScale = step.pointScale;
+        Caret.windowRect = frame;
+        if (!step.rect)
+            SetRectEmpty(&Caret.windowRect);
         ClearCalls();
         RECT client = { 50, 20, 51, 34 };
         RECT screen = {};

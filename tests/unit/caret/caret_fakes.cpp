@@ -164,8 +164,18 @@ static BOOL WINAPI FakePhysicalToLogicalPoint(HWND window, LPPOINT point)
     return ScalePoint(point, 96, Caret.pointScale, Caret.toLogicalResult);
 }
 
+static BOOL WINAPI FakeGetWindowRect(HWND window, LPRECT rect)
+{
+    Log("GetWindowRect");
+    if (IsRectEmpty(&Caret.windowRect))
+        return FALSE;
+    *rect = Caret.windowRect;
+    return TRUE;
+}
+
 void InstallDpiFakes(DpiSystem system)
 {
+    SetRect(&Caret.windowRect, Caret.offset.x, Caret.offset.y, Caret.offset.x + 600, Caret.offset.y + 400);
     Caret.systemDpi = 144;
     Caret.windowDpi = 96;
     Caret.pointScale = 144;
@@ -180,6 +190,7 @@ void InstallDpiFakes(DpiSystem system)
     Sys.PhysicalToLogicalPointForPerMonitorDPI = perMonitor ? FakePhysicalToLogicalPointForPerMonitorDPI : NULL;
     Sys.GetDpiForWindow = windowDpi ? FakeGetDpiForWindow : NULL;
     Sys.GetDpiForSystem = windowDpi ? FakeGetDpiForSystem : NULL;
+    Sys.GetWindowRect = FakeGetWindowRect;
 }
 
 GUITHREADINFO SystemCaretInfo(HWND window, int x, int y)

@@ -45,6 +45,7 @@ struct CaretWorld {
     LONG pointScale;
     BOOL toPhysicalResult;
     BOOL toLogicalResult;
+    RECT windowRect;          // GetWindowRect, on the screen; failing where empty
 
     // What was seen.
     HWND threadWindowSeen;
@@ -74,7 +75,8 @@ enum DpiSystem { DPI_SYSTEM_1607, DPI_SYSTEM_8_1, DPI_SYSTEM_VISTA, DPI_SYSTEM_E
 
 // Gives Sys the display-scale functions of that system, logging fakes that
 // answer from Caret: the program at 144 dpi, every window at 96, the point
-// conversions by 144 / 96, all succeeding. InstallCaretFakes leaves them
+// conversions by 144 / 96, all succeeding, every window's rectangle 600 x 400
+// from the client area's origin. InstallCaretFakes leaves them
 // out, as on a system before Vista.
 void InstallDpiFakes(DpiSystem system);
 
