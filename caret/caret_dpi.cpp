@@ -105,6 +105,14 @@ static bool MapByWindowDpi(HWND window, const RECT *client, RECT *screen, const 
     return true;
 }
 
+static void SetFromCorners(RECT *rect, const POINT corners[2])
+{
+    rect->left = corners[0].x;
+    rect->top = corners[0].y;
+    rect->right = corners[1].x;
+    rect->bottom = corners[1].y;
+}
+
 // The window's own screen coordinates of the corners: the client area's
 // origin there plus their distance from it, then each converted back.
 // *unscaled is set when the conversions changed nothing: the window runs at
@@ -123,10 +131,7 @@ static bool MapByPoints(HWND window, const RECT *client, RECT *screen, CaretScal
         if (!ToPhysical(way)(window, &corners[i]))
             return false;
     }
-    screen->left = corners[0].x;
-    screen->top = corners[0].y;
-    screen->right = corners[1].x;
-    screen->bottom = corners[1].y;
+    SetFromCorners(screen, corners);
     *unscaled = corners[0].x == points[0].x && corners[0].y == points[0].y && corners[1].x == points[1].x &&
                 corners[1].y == points[1].y;
     return true;
@@ -194,10 +199,7 @@ static bool ConvertCorners(HWND window, RECT *screen, CaretScaleWay way)
         if (!ToPhysical(way)(window, &corners[i]))
             return false;
     }
-    screen->left = corners[0].x;
-    screen->top = corners[0].y;
-    screen->right = corners[1].x;
-    screen->bottom = corners[1].y;
+    SetFromCorners(screen, corners);
     return true;
 }
 
