@@ -122,6 +122,12 @@ protected:
         CaretQueries = 0;
         window_ = MakeAccessibleWindow();
         ASSERT_TRUE(window_ != NULL);
+        // The system counts a window whose thread has read no message for
+        // 5 s as hung, and the program asks no hung window; the cases before
+        // may have kept this thread from its messages for that long.
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
     }
     void TearDown() override
     {
