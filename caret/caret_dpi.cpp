@@ -33,19 +33,21 @@ static CaretScaleWay PointWay()
 
 // The way for window, found when kept is about another window: the window's
 // scale where the system tells it (both scales known), else the points.
-static void KeepScaleOf(HWND window, CaretScale *kept)
+// True when it was found now, false when kept already held it.
+static bool KeepScaleOf(HWND window, CaretScale *kept)
 {
     if (kept->window == window && kept->way != CARET_SCALE_UNKNOWN)
-        return;
+        return false;
     kept->window = window;
     kept->way = PointWay();
     if (!HasWindowDpi())
-        return;
+        return true;
     if (kept->ownDpi == 0)
         kept->ownDpi = Sys.GetDpiForSystem();
     kept->windowDpi = Sys.GetDpiForWindow(window);
     if (kept->ownDpi != 0 && kept->windowDpi != 0)
         kept->way = CARET_SCALE_WINDOW_DPI;
+    return true;
 }
 
 // value * to / from, to the nearest, halves away from zero.
@@ -170,8 +172,7 @@ static bool MeasureExtents(HWND window, CaretScale *kept)
 // program's scale is mapped plainly while the caret stays in it.
 void MapCaretToScreen(HWND window, const RECT *client, RECT *screen, CaretScale *kept)
 {
-    bool another = kept->window != window || kept->way == CARET_SCALE_UNKNOWN;
-    KeepScaleOf(window, kept);
+    bool another = KeepScaleOf(window, kept);
     if (another && (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA))
         MeasureExtents(window, kept);
     bool mapped = false;

@@ -18,22 +18,21 @@
 // (GetWindowThreadProcessId, MapWindowPoints, GetKeyboardLayout) besides
 // the Caps Lock key that the tick reads once for the cursor too, and moves,
 // shows, draws and allocates nothing; the caret window's display scale is
-// asked when the caret comes to a window (caret_dpi.h). From Windows 8.1 to
-// 10 version 1511 and on Vista to 8, which can tell a window's scale only
-// by converting points, the caret's first tick in a window converts three,
-// and so does every tick while it stays in a window of another scale. With an accessible caret the caret
-// thread's last answer stands in for MapWindowPoints, at the cost of at
-// most two calls (caret_asking.h), and the tick never waits for it.
+// asked when the caret comes to a window (caret_dpi.h), and from Windows 8.1
+// to 10 version 1511 and on Vista to 8, which tell a window's scale only by
+// converting points, measured then from the window's rectangle. With an
+// accessible caret the caret thread's last answer stands in for
+// MapWindowPoints, at the cost of at most two calls (caret_asking.h), and
+// the tick never waits for it.
 void CaretTick(const GUITHREADINFO *info);
 
 // Hides the picture; no system call while it is hidden already.
 void HideCaretPicture();
 
 // Hides the picture, forgets the caret window's scale and lets the caret
-// thread's kept caret object go: no
-// caret is looked for now (the option is off, no window has the focus, or
-// the focus is in one of the program's own windows). No system call
-// when both are so already.
+// thread's kept caret object go: no caret is looked for now (the option is
+// off, no window has the focus, or the focus is in one of the program's own
+// windows). No system call when both are so already.
 void StopCaretTick();
 
 // The user's colour scheme changed: the picture is drawn anew, in the new

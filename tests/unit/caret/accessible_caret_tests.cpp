@@ -125,9 +125,7 @@ protected:
         // The system counts a window whose thread has read no message for
         // 5 s as hung, and the program asks no hung window; the cases before
         // may have kept this thread from its messages for that long.
-        MSG message;
-        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
+        PumpMessages();
     }
     void TearDown() override
     {
@@ -142,9 +140,7 @@ protected:
     {
         DWORD start = GetTickCount();
         while (PublishedCaretAnswers() < count) {
-            MSG message;
-            while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&message);
+            PumpMessages();
             if (GetTickCount() - start > 5000)
                 return false;
             MsgWaitForMultipleObjects(0, NULL, FALSE, 2, QS_ALLINPUT);
@@ -157,9 +153,7 @@ protected:
     {
         DWORD start = GetTickCount();
         while (GetTickCount() - start < ms) {
-            MSG message;
-            while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
-                DispatchMessageA(&message);
+            PumpMessages();
             MsgWaitForMultipleObjects(0, NULL, FALSE, 2, QS_ALLINPUT);
         }
     }

@@ -86,6 +86,16 @@ std::string Text(const RECT &r)
                             "PhysicalToLogicalPointForPerMonitorDPI"
 #define VISTA_MEASURE "GetWindowRect PhysicalToLogicalPoint PhysicalToLogicalPoint"
 
+// A row of the tables below: the system and its change, the rectangle
+// expected and the calls made.
+struct DpiCase {
+    const char *what;
+    DpiSystem system;
+    Change change;
+    RECT expected;
+    const char *calls;
+};
+
 class CaretDpiTest : public CaretTest {
 protected:
     void SetUp() override
@@ -98,13 +108,7 @@ protected:
 
 TEST_F(CaretDpiTest, TheSystemCaretByEachSystemsWay)
 {
-    const struct {
-        const char *what;
-        DpiSystem system;
-        Change change;
-        RECT expected;
-        const char *calls;
-    } cases[] = {
+    const DpiCase cases[] = {
         {"1607: the window's scale", DPI_SYSTEM_1607, AS_IS, ByHalf, "GetDpiForSystem GetDpiForWindow MapWindowPoints"},
         {"1607: the program's scale", DPI_SYSTEM_1607, SAME_SCALE, Plain,
          "GetDpiForSystem GetDpiForWindow MapWindowPoints"},
@@ -166,13 +170,7 @@ TEST_F(CaretDpiTest, TheAccessibleCaretByEachSystemsWay)
     const RECT given = { 100, 200, 101, 216 };
     const RECT half = { 150, 300, 152, 324 };
     const RECT two = { 200, 400, 202, 432 };
-    const struct {
-        const char *what;
-        DpiSystem system;
-        Change change;
-        RECT expected;
-        const char *calls;
-    } cases[] = {
+    const DpiCase cases[] = {
         {"1607: the window's scale", DPI_SYSTEM_1607, AS_IS, half, "GetDpiForSystem GetDpiForWindow"},
         {"1607: the program's scale", DPI_SYSTEM_1607, SAME_SCALE, given, "GetDpiForSystem GetDpiForWindow"},
         {"1607: a ratio of 2", DPI_SYSTEM_1607, SYSTEM_AT_192, two, "GetDpiForSystem GetDpiForWindow"},

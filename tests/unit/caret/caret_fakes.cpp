@@ -193,6 +193,13 @@ void InstallDpiFakes(DpiSystem system)
     Sys.GetWindowRect = FakeGetWindowRect;
 }
 
+void PumpMessages()
+{
+    MSG message;
+    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
+        DispatchMessageA(&message);
+}
+
 GUITHREADINFO SystemCaretInfo(HWND window, int x, int y)
 {
     GUITHREADINFO info;

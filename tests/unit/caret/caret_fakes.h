@@ -104,4 +104,7 @@ private:
 // at (x, y) in its client area, 1 x 14 pixels.
 GUITHREADINFO SystemCaretInfo(HWND window, int x, int y);
 
+// Handles every message waiting for the test's thread.
+void PumpMessages();
+
 #endif

@@ -26,13 +26,6 @@ LRESULT CALLBACK LogPictureMessage(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(MessageHook, code, wParam, lParam);
 }
 
-void PumpMessages()
-{
-    MSG message;
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
-}
-
 class CaretTickTest : public CaretTest {
 protected:
     void SetUp() override

@@ -102,9 +102,7 @@ TEST_F(CaretWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
         AttachThreadInput(GetCurrentThreadId(), front, FALSE);
     }
     SetFocus(editor);
-    MSG message;
-    while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
+    PumpMessages();
     HWND foreground = GetForegroundWindow();
     if (foreground != editor && !RunningUnderWine()) {
         DestroyWindow(editor);
@@ -121,8 +119,7 @@ TEST_F(CaretWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
         GUITHREADINFO info = SystemCaretInfo(Edit, caretX, 30);
         Tick(&info);
         ASSERT_TRUE(IsWindowVisible(CaretWindow()));
-        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
+        PumpMessages();
         EXPECT_EQ(editor, GetForegroundWindow());
         EXPECT_EQ(editor, GetActiveWindow());
         EXPECT_EQ(editor, GetFocus());
