@@ -401,6 +401,7 @@ class GeneratedPictures(unittest.TestCase):
         for i in SYMBOLS + FLAGS:
             small, large = (Picture(self.path('cursor_%d.cur' % i), k) for k in (0, 2))
             with self.subTest(cursor=i):
+                self.assertEqual((large.bpp, large.palette), (small.bpp, small.palette))
                 share = share_differing(large.pixels(), doubled(small.pixels()))
                 self.assertGreaterEqual(share, 0.1, '%.0f %% of the drawn pixels differ' % (100 * share))
 
