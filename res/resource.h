@@ -4,7 +4,7 @@
 
 /* Product texts kept in one place. */
 #define ORU_PRODUCT_NAME    "Oru Quelt"
-#define ORU_VERSION_TEXT    "Oru Quelt 1.76"
+#include "version.h"        /* ORU_VERSION_TEXT: the product name and the project's version */
 #define ORU_RELEASE_DATE    "Apr 17 2007"
 #define ORU_SITE_HOST       "www.oruquelt.net"
 #define ORU_FORUM_HOST      "forum.oruquelt.net"

@@ -15,9 +15,10 @@ of N lines of N characters: 32 for the files without a size in their name, N for
 those whose name ends in _N.txt. Rows and columns count from 0 at the top left.
 
 Cursors: every cursor file holds three images, 32, 48 and 64 pixels, the 32
-first. At 32, ibeam.txt is drawn over the cursor's picture; at 48 and 64 the
-picture is its own drawing (..._48.txt, ..._64.txt) under ibeam_48.txt or
-ibeam_64.txt. Letter-tag cursors are written at 1 bit per pixel, flag cursors
+first. At each size the I-beam of that size (ibeam.txt, ibeam_48.txt,
+ibeam_64.txt) is drawn over the cursor's own drawing of that size
+(cursor_101_ru_symbol.txt, ..._48.txt, ..._64.txt), which must leave the
+I-beam's box empty and use only the colours of its cursor's palette. Letter-tag cursors are written at 1 bit per pixel, flag cursors
 at 4 bits per pixel with the standard 16-colour palette.
 
 Icons: every icon file holds five images, 32, 16, 20, 24 and 48 pixels, the 32
@@ -36,8 +37,6 @@ import zlib
 
 PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'res', 'pictures')
 SIZE = 32
-HOTSPOT = (3, 7)
-IBEAM_BOX = (1, 13, 1, 6)  # first row, last row, first column, last column
 
 # The standard 16-colour Windows palette, in its usual order.
 STANDARD = [0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
@@ -58,8 +57,9 @@ ICON_ENABLED, ICON_DISABLED = 105, 110
 # there were others. The hotspot of each cursor size lies on the I-beam's white
 # column, halfway down: (3,7) at 32, scaled.
 CURSOR_SIZES = (32, 48, 64)
-CURSOR_HOTSPOTS = {32: HOTSPOT, 48: (4, 11), 64: (6, 14)}
-IBEAM_BOXES = {32: IBEAM_BOX, 48: (2, 20, 1, 9), 64: (1, 27, 2, 12)}
+CURSOR_HOTSPOTS = {32: (3, 7), 48: (4, 11), 64: (6, 14)}
+# The I-beam of each size: first row, last row, first column, last column.
+IBEAM_BOXES = {32: (1, 13, 1, 6), 48: (2, 20, 1, 9), 64: (1, 27, 2, 12)}
 ICON_SIZES = (32, 16, 20, 24, 48)
 
 
@@ -128,39 +128,6 @@ def picture_file(cursor_id):
     raise KeyError(cursor_id)
 
 
-def cursor_pixels(cursor_id):
-    """The cursor's pixels and its palette (MONO or STANDARD)."""
-    name = picture_file(cursor_id)
-    picture = read_picture(name)
-    top, bottom, left, right = IBEAM_BOX
-    for y in range(top, bottom + 1):
-        for x in range(left, right + 1):
-            if picture[y][x] is not None:
-                raise PictureError('%s: pixel (%d,%d) lies in the I-beam' % (name, x, y))
-    pixels = overlay(picture, read_picture('ibeam.txt'))
-    palette = MONO if name.endswith('_symbol.txt') else STANDARD
-    for y, row in enumerate(pixels):
-        for x, colour in enumerate(row):
-            if colour is not None and colour not in palette:
-                raise PictureError('%s: colour %06X at (%d,%d) is not allowed in this cursor'
-                                   % (name, colour, x, y))
-    return pixels, palette
-
-
-def icon_pixels(icon_id):
-    """The icon's pixels and its palette (256 entries for 105, STANDARD for 110)."""
-    emblem = read_picture('icon_105_enabled.txt')
-    if icon_id == ICON_ENABLED:
-        return emblem, own_palette(emblem, 'icon_105_enabled.txt')
-    reduced = [[None if c is None else nearest_standard(c) for c in row] for row in emblem]
-    pixels = overlay(reduced, read_picture('icon_110_disabled.txt'))
-    for row in pixels:
-        for colour in row:
-            if colour is not None and colour not in STANDARD:
-                raise PictureError('icon_110_disabled.txt: colour %06X is not standard' % colour)
-    return pixels, STANDARD
-
-
 def bitmap(pixels, palette):
     """BITMAPINFOHEADER, palette, XOR bitmap and AND mask of one square image.
     Each row of either bitmap is padded to a multiple of four bytes."""
@@ -224,11 +191,10 @@ def check_cursor_colours(name, pixels, palette):
                                    % (name, colour, x, y))
 
 
-def cursor_pixels_at(cursor_id, size):
-    """The cursor's pixels at one of CURSOR_SIZES, and its palette."""
-    if size == SIZE:
-        return cursor_pixels(cursor_id)
-    name = sized_name(picture_file(cursor_id), size)
+def cursor_pixels(cursor_id, size):
+    """The cursor's pixels at one of CURSOR_SIZES, and its palette (MONO or STANDARD)."""
+    drawing = picture_file(cursor_id)
+    name = sized_name(drawing, size)
     picture = read_picture(name, size)
     top, bottom, left, right = IBEAM_BOXES[size]
     for y in range(top, bottom + 1):
@@ -236,14 +202,14 @@ def cursor_pixels_at(cursor_id, size):
             if picture[y][x] is not None:
                 raise PictureError('%s: pixel (%d,%d) lies in the I-beam' % (name, x, y))
     pixels = overlay(picture, read_picture(sized_name('ibeam.txt', size), size))
-    palette = MONO if name.endswith('_symbol_%d.txt' % size) else STANDARD
+    palette = MONO if drawing.endswith('_symbol.txt') else STANDARD
     check_cursor_colours(name, pixels, palette)
     return pixels, palette
 
 
 def cursor_images(cursor_id):
     """(pixels, palette, hotspot) of the cursor at every size, in file order."""
-    return [cursor_pixels_at(cursor_id, size) + (CURSOR_HOTSPOTS[size],) for size in CURSOR_SIZES]
+    return [cursor_pixels(cursor_id, size) + (CURSOR_HOTSPOTS[size],) for size in CURSOR_SIZES]
 
 
 def own_palette(pixels, name):
@@ -258,12 +224,11 @@ def own_palette(pixels, name):
     return palette + [0] * (256 - len(palette))
 
 
-def icon_pixels_at(icon_id, size):
-    """The icon's pixels at one of ICON_SIZES, and its palette."""
-    if size == SIZE:
-        return icon_pixels(icon_id)
+def icon_pixels(icon_id, size):
+    """The icon's pixels at one of ICON_SIZES, and its palette (256 entries for
+    105, STANDARD for 110). The 16-pixel image is the 32-pixel one halved."""
     if size == SIZE // 2:
-        half = shrink(icon_pixels(icon_id)[0])
+        half = shrink(icon_pixels(icon_id, SIZE)[0])
         return half, own_palette(half, 'icon %d at 16 pixels' % icon_id)
     name = sized_name('icon_105_enabled.txt', size)
     emblem = read_picture(name, size)
@@ -281,7 +246,7 @@ def icon_pixels_at(icon_id, size):
 
 def icon_images(icon_id):
     """(pixels, palette) of the icon at every size, in file order."""
-    return [icon_pixels_at(icon_id, size) for size in ICON_SIZES]
+    return [icon_pixels(icon_id, size) for size in ICON_SIZES]
 
 
 def cursor_ids():
@@ -327,9 +292,9 @@ def sheet_items():
     items = []
     for _, symbol, flag in LANGUAGES:
         for cursor in (symbol, flag):
-            items.append((cursor, [cursor_pixels_at(cursor, n)[0] for n in CURSOR_SIZES]))
+            items.append((cursor, [cursor_pixels(cursor, n)[0] for n in CURSOR_SIZES]))
     for icon in (ICON_ENABLED, ICON_DISABLED):
-        items.append((icon, [icon_pixels_at(icon, n)[0] for n in sorted(ICON_SIZES)]))
+        items.append((icon, [icon_pixels(icon, n)[0] for n in sorted(ICON_SIZES)]))
     return items
 
 

@@ -9,8 +9,9 @@ from there: finds its window, sends and posts messages, reads dialog texts,
 holds hot keys. Standard library only.
 
 Environment (ctest sets it; see tests/e2e/CMakeLists.txt):
-  ORU_BUILD        a build tree: stands for the three below when they are not
-                   set (BUILD/stage, BUILD/tests/e2e/oru_probe.exe, BUILD/e2e), so
+  ORU_BUILD        a build tree: stands for the four below when they are not
+                   set (BUILD/stage, BUILD/tests/e2e/oru_probe.exe, BUILD/e2e, and
+                   the project version in BUILD/CMakeCache.txt), so
                    `ORU_BUILD=/work/build-x python3 tests/e2e/test_X.py` runs a file
                    by hand after `ctest -R e2e_setup` has staged that tree
   ORU_STAGE        the installed tree: OruQuelt.exe and the language files
@@ -18,6 +19,7 @@ Environment (ctest sets it; see tests/e2e/CMakeLists.txt):
   ORU_E2E_SCRATCH  scratch folder in the build tree: template/ (the template
                    prefix), prefixes/ (one per running test), artifacts/
                    (traces and screenshots, kept after the run)
+  ORU_VERSION      the project's version, which the program's About box names
   ORU_E2E_TIMEOUT  seconds the whole test file may take; the rig gives up 20 s
                    earlier, fails the running test and cleans up
   ORU_E2E_KEEP=1   keep each test's prefix after the test, for a look by hand
@@ -177,6 +179,8 @@ rig.test_library(name): unix path of a library the test build made in planted/ b
   session once the probe's hook command has loaded it there)
 rig.require_locale(name): RigError unless `locale -a` has it (every Wine start checks)
 rig.resource_text(name): a quoted #define of res/resource.h ('ORU_SITE_HOST')
+rig.project_version(): the version of the build under test: ORU_VERSION, which
+  ctest sets from the CMake project, or the project version in ORU_BUILD's CMakeCache.txt
 rig.run_command(install): the Run value that names this install's program: its path,
   in quotes when the path holds a blank
 rig.message constants WM_*, IDM_*, MAIN_CLASS, INSTANCE_MUTEX; RUN_KEY, RUN_VALUE (the
@@ -866,6 +870,19 @@ def resource_text(name):
     """A quoted #define of res/resource.h (ORU_SITE_HOST, ...)."""
     with open(os.path.join(SOURCE_DIR, 'res', 'resource.h')) as f:
         return re.search(r'#define\s+%s\s+"([^"]*)"' % name, f.read()).group(1)
+
+
+def project_version():
+    """The project's version that the build under test carries."""
+    version = os.environ.get('ORU_VERSION')
+    cache = _from_build('CMakeCache.txt')
+    if not version and cache and os.path.isfile(cache):
+        with open(cache) as f:
+            found = re.search(r'^CMAKE_PROJECT_VERSION:STATIC=(.+)$', f.read(), re.M)
+        version = found.group(1) if found else None
+    if not version:
+        raise RigError('ORU_VERSION must name the project version (or ORU_BUILD the build tree)')
+    return version
 
 
 def run_command(install):

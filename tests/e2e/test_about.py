@@ -51,7 +51,7 @@ class AboutDialog(rig.TestCase):
         pid = int(info.value('pid'))
         texts = self.controls(wine, dialog)
         site, forum = rig.resource_text('ORU_SITE_HOST'), rig.resource_text('ORU_FORUM_HOST')
-        self.assertEqual('Oru Quelt 1.76', texts[1003])
+        self.assertEqual('Oru Quelt ' + rig.project_version(), texts[1003])
         self.assertEqual('Release Date: ' + rig.resource_text('ORU_RELEASE_DATE'), texts[1006])
         self.assertEqual((site, forum, 'Click Me!!!'), (texts[1004], texts[1005], texts[1007]))
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the release package: check_package.py ZIP"""
+"""Checks the release package: check_package.py ZIP VERSION (the project's version)"""
 import sys
 import unittest
 import zipfile
@@ -9,18 +9,21 @@ REQUIRED_LANGUAGES = ["russian", "ukrainian", "german", "french", "spanish", "po
 
 class Package(unittest.TestCase):
     path = None
+    version = None
 
     def setUp(self):
         with zipfile.ZipFile(self.path) as z:
             self.names = z.namelist()
-            self.readme = z.read("OruQuelt-1.76/ReadMe.txt") if "OruQuelt-1.76/ReadMe.txt" in self.names else b""
+            self.folder = "OruQuelt-%s/" % self.version
+            readme = self.folder + "ReadMe.txt"
+            self.readme = z.read(readme) if readme in self.names else b""
 
     def test_contents(self):
-        expected = ["OruQuelt-1.76/OruQuelt.exe", "OruQuelt-1.76/ReadMe.txt"] + \
-                   ["OruQuelt-1.76/%s.lng" % name for name in REQUIRED_LANGUAGES]
+        expected = [self.folder + "OruQuelt.exe", self.folder + "ReadMe.txt"] + \
+                   [self.folder + "%s.lng" % name for name in REQUIRED_LANGUAGES]
         missing = [n for n in expected if n not in self.names]
         self.assertEqual(missing, [], "files missing from the package")
-        stray = [n for n in self.names if not n.startswith("OruQuelt-1.76/")
+        stray = [n for n in self.names if not n.startswith(self.folder)
                  or n.count("/") != 1]
         self.assertEqual(stray, [], "everything lies in one folder")
 
@@ -29,8 +32,9 @@ class Package(unittest.TestCase):
         self.assertNotIn("\n", text.replace("\r\n", ""), "CRLF line ends for Notepad")
         for words in ("OruQuelt.ini", "Start wth Windows", "Exit", "Delete the folder", "80486"):
             self.assertIn(words, text)
+        self.assertEqual(text.split("\r\n")[0], "Oru Quelt " + self.version, "the first line names the version")
 
 
 if __name__ == "__main__":
-    Package.path = sys.argv[1]
+    Package.path, Package.version = sys.argv[1:3]
     unittest.main(argv=sys.argv[:1])

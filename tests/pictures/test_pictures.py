@@ -43,38 +43,29 @@ CURSOR_SIZES = (32, 48, 64)
 HOTSPOTS = {32: (3, 7), 48: (4, 11), 64: (6, 14)}
 ICON_SIZES = (32, 16, 20, 24, 48)
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fixtures')
+# The drawn icon sizes, each with how far in from its border the red ring of the
+# disabled icon must show at the top, bottom, left and right (rows or columns 0
+# to this one, and as many from the other side).
+ICON_RING_EDGES = {32: 3, 20: 2, 24: 3, 48: 6}
 
-# The I-beam in rows 1-13, columns 1-6: K black, W white, . transparent.
-IBEAM = ['KKWKKK'] + ['..WK..'] * 11 + ['KKWKKK']
-IBEAM_ROWS, IBEAM_COLS = range(1, 14), range(1, 7)
-SYMBOL_AREA = (range(13, 25), range(7, 26))
-FLAG_AREA = (range(13, 26), range(7, 25))  # the flag at rows 14-24, columns 8-23, and its frame
+# Each cursor size as drawn. At 32 pixels: the I-beam in rows 1-13, columns 1-6
+# (K black, W white, . transparent); the tags within rows 13-24 and columns 7-25;
+# every flag 16 x 11 in a black frame whose top-left corner is (7,13), within rows
+# 13-25 and columns 7-24; capitals 7 to 11 rows high.
+IBEAM_32 = ['KKWKKK'] + ['..WK..'] * 11 + ['KKWKKK']
 
 # At 48 pixels: the I-beam in rows 2-20, columns 1-9, its white column 4 beside a
 # black one two pixels wide, serifs two rows high. The tags lie within rows 20-37
 # and columns 10-38; each flag in its own proportions, in a black frame whose
 # top-left corner is (10,20), within rows 20-39 and columns 10-38.
 IBEAM_48 = ['KKKWKKKKK'] * 2 + ['...WKK...'] * 15 + ['KKKWKKKKK'] * 2
-IBEAM_48_ROWS, IBEAM_48_COLS = range(2, 21), range(1, 10)
-SYMBOL_AREA_48 = (range(20, 38), range(10, 39))
-FLAG_AREA_48 = (range(20, 40), range(10, 39))
-FLAG_CORNER_48 = (10, 20)
 
 # At 64 pixels: the I-beam in rows 1-27, columns 2-12, its white column 6 beside a
 # black one two pixels wide as at 48, serifs two rows high. The tags lie within
 # rows 26-47 and columns 14-51; each flag in its own proportions, in a black frame
 # whose top-left corner is (14,26), within rows 26-51 and columns 14-51.
 IBEAM_64 = ['KKKKWKKKKKK'] * 2 + ['....WKK....'] * 23 + ['KKKKWKKKKKK'] * 2
-IBEAM_64_ROWS, IBEAM_64_COLS = range(1, 28), range(2, 13)
 
-# The drawn sizes above 32, each with its I-beam, areas, the flags' corner, the
-# tags' letter heights and the strokes' width at the letters' foot.
-Sized = collections.namedtuple('Sized', 'index ibeam ibeam_rows ibeam_cols symbol_area flag_area corner heights stroke')
-SIZED = {
-    48: Sized(1, IBEAM_48, IBEAM_48_ROWS, IBEAM_48_COLS, SYMBOL_AREA_48, FLAG_AREA_48, FLAG_CORNER_48, (10, 16), 3),
-    64: Sized(2, IBEAM_64, IBEAM_64_ROWS, IBEAM_64_COLS, (range(26, 48), range(14, 52)),
-              (range(26, 52), range(14, 52)), (14, 26), (13, 21), 4),
-}
 # Length over height of each country's flag.
 FLAG_PROPORTIONS = {
     104: 19 / 10, 103: 3 / 2, 114: 3 / 2, 116: 2, 118: 3 / 2, 120: 5 / 3, 122: 3 / 2, 124: 8 / 5,
@@ -107,6 +98,21 @@ FLAG_SAMPLES = {
     138: [(1, 0, ('red', 'yellow')), (1, 5, 'white'), (7, 4, 'navy'), (8, 10, 'green')],
     139: [(8, 0, 'red'), (14, 5, 'yellow'), (8, 10, 'red')],
     141: [(8, 0, 'red'), (8, 5, 'white'), (8, 10, 'green')],
+}
+
+# The drawn sizes, each with its image's place in the file, its I-beam, areas, the
+# flags' corner, the flags' length and height inside the frame where every flag
+# has the same (None: each its own proportions), the samples that only the larger
+# flags carry, the tags' letter heights and the strokes' width at the letters' foot.
+Sized = collections.namedtuple('Sized', 'index ibeam ibeam_rows ibeam_cols symbol_area flag_area corner '
+                                        'flag extra_samples heights stroke')
+SIZED = {
+    32: Sized(0, IBEAM_32, range(1, 14), range(1, 7), (range(13, 25), range(7, 26)),
+              (range(13, 26), range(7, 25)), (7, 13), (16, 11), {}, (7, 11), 2),
+    48: Sized(1, IBEAM_48, range(2, 21), range(1, 10), (range(20, 38), range(10, 39)),
+              (range(20, 40), range(10, 39)), (10, 20), None, FLAG_SAMPLES_48, (10, 16), 3),
+    64: Sized(2, IBEAM_64, range(1, 28), range(2, 13), (range(26, 48), range(14, 52)),
+              (range(26, 52), range(14, 52)), (14, 26), None, FLAG_SAMPLES_48, (13, 21), 4),
 }
 
 
@@ -272,85 +278,108 @@ class GeneratedPictures(unittest.TestCase):
                 pics = self.assertWellFormed(self.path('cursor_%d.cur' % i), 2, CURSOR_SIZES)
                 self.assertEqual([(p.field1, p.field2) for p in pics], [HOTSPOTS[n] for n in CURSOR_SIZES])
 
+    def sized(self):
+        """(size, its Sized, {cursor: its Picture at that size}) for 32, 48 and 64."""
+        for size, sized in SIZED.items():
+            yield size, sized, {i: Picture(self.path('cursor_%d.cur' % i), sized.index) for i in SYMBOLS + FLAGS}
+
     def test_symbol_cursors_are_1bpp_and_flag_cursors_4bpp_with_the_standard_palette(self):
-        for i, pic in self.cursors.items():
-            with self.subTest(cursor=i):
-                if i in SYMBOLS:
-                    self.assertEqual((pic.bpp, pic.colour_count), (1, 2))
-                    self.assertEqual(pic.palette, [BLACK, WHITE])
-                else:
-                    self.assertEqual((pic.bpp, pic.colour_count), (4, 16))
-                    self.assertEqual(pic.palette, STANDARD)
+        for size, _, pics in self.sized():
+            for i, pic in pics.items():
+                with self.subTest(size=size, cursor=i):
+                    if i in SYMBOLS:
+                        self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (1, 2, [BLACK, WHITE]))
+                    else:
+                        self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (4, 16, STANDARD))
 
-    def test_no_pixel_inverts_the_screen(self):
-        for name, pic in list(self.cursors.items()) + list(self.icons.items()):
-            with self.subTest(picture=name):
-                inverting = [(x, y) for y in range(32) for x in range(32)
-                             if pic.masks[y][x] and pic.palette[pic.indexes[y][x]] != BLACK]
-                self.assertEqual(inverting, [])
-
-    def test_ibeam_is_the_same_drawing_in_every_cursor(self):
+    def test_ibeam_is_the_same_in_every_cursor_with_the_hotspot_on_white(self):
         code = {'K': BLACK, 'W': WHITE, '.': None}
-        expected = [[code[c] for c in row] for row in IBEAM]
-        for i, pic in self.cursors.items():
-            with self.subTest(cursor=i):
-                drawn = [[pic.colour(x, y) for x in IBEAM_COLS] for y in IBEAM_ROWS]
-                self.assertEqual(drawn, expected)
-                self.assertEqual(pic.colour(3, 7), WHITE, 'the hotspot lies on the white column')
+        for size, sized, pics in self.sized():
+            expected = [[code[c] for c in row] for row in sized.ibeam]
+            hotspot = HOTSPOTS[size]
+            for i, pic in pics.items():
+                with self.subTest(size=size, cursor=i):
+                    drawn = [[pic.colour(x, y) for x in sized.ibeam_cols] for y in sized.ibeam_rows]
+                    self.assertEqual(drawn, expected)
+                    self.assertEqual(pic.colour(*hotspot), WHITE, 'the hotspot lies on the white column')
+                    self.assertEqual(hotspot[1] - sized.ibeam_rows[0], sized.ibeam_rows[-1] - hotspot[1],
+                                     'the hotspot is halfway down')
 
     def test_nothing_is_drawn_outside_the_allowed_areas(self):
-        ibeam = {(x, y) for y in IBEAM_ROWS for x in IBEAM_COLS}
-        for i, pic in self.cursors.items():
-            rows, cols = SYMBOL_AREA if i in SYMBOLS else FLAG_AREA
-            allowed = ibeam | {(x, y) for y in rows for x in cols}
-            with self.subTest(cursor=i):
-                self.assertEqual(sorted(pic.opaque() - allowed), [])
+        for size, sized, pics in self.sized():
+            ibeam = {(x, y) for y in sized.ibeam_rows for x in sized.ibeam_cols}
+            for i, pic in pics.items():
+                rows, cols = sized.symbol_area if i in SYMBOLS else sized.flag_area
+                with self.subTest(size=size, cursor=i):
+                    self.assertEqual(sorted(pic.opaque() - ibeam - {(x, y) for y in rows for x in cols}), [])
 
-    def test_flags_fill_16x11_inside_a_black_frame(self):
-        for i in FLAGS:
-            pic = self.cursors[i]
-            with self.subTest(cursor=i):
-                frame = [(x, y) for y in (13, 25) for x in range(7, 25)]
-                frame += [(x, y) for x in (7, 24) for y in range(13, 26)]
-                self.assertEqual({pic.colour(x, y) for x, y in frame}, {BLACK})
-                holes = [(x, y) for y in range(14, 25) for x in range(8, 24) if pic.colour(x, y) is None]
-                self.assertEqual(holes, [])
+    def test_flags_fill_a_rectangle_16x11_at_32_and_of_their_own_proportions_above_inside_a_black_frame(self):
+        for size, sized, pics in self.sized():
+            ibeam = {(x, y) for y in sized.ibeam_rows for x in sized.ibeam_cols}
+            for i in FLAGS:
+                pic = pics[i]
+                with self.subTest(size=size, cursor=i):
+                    w, h = flag_size(pic, sized.corner)
+                    if sized.flag:
+                        self.assertEqual((w, h), sized.flag)
+                    else:
+                        ratio = w / h
+                        self.assertLess(abs(ratio / FLAG_PROPORTIONS[i] - 1), 0.06,
+                                        '%d x %d for a flag of %.3f' % (w, h, FLAG_PROPORTIONS[i]))
+                    left, top = sized.corner
+                    frame = [(x, y) for y in (top, top + h + 1) for x in range(left, left + w + 2)]
+                    frame += [(x, y) for x in (left, left + w + 1) for y in range(top, top + h + 2)]
+                    self.assertEqual({pic.colour(x, y) for x, y in frame}, {BLACK})
+                    within = [(x, y) for y in (top + 1, top + h) for x in range(left + 1, left + w + 1)]
+                    within += [(x, y) for x in (left + 1, left + w) for y in range(top + 1, top + h + 1)]
+                    self.assertNotEqual({pic.colour(x, y) for x, y in within}, {BLACK}, 'a frame one pixel wide')
+                    holes = [(x, y) for y in range(top + 1, top + h + 1) for x in range(left + 1, left + w + 1)
+                             if pic.colour(x, y) is None]
+                    self.assertEqual(holes, [])
+                    inside = {(x, y) for y in range(top, top + h + 2) for x in range(left, left + w + 2)}
+                    self.assertEqual(sorted(pic.opaque() - inside - ibeam), [], 'nothing beside the flag')
 
     def test_each_flag_shows_its_country_colours(self):
-        for i, samples in FLAG_SAMPLES.items():
-            pic = self.cursors[i]
-            for x, y, names in samples:
-                names = names if isinstance(names, tuple) else (names,)
-                with self.subTest(cursor=i, x=x, y=y):
-                    self.assertIn(pic.colour(8 + x, 14 + y), [COLOURS[n] for n in names])
+        for size, sized, pics in self.sized():
+            for i, samples in FLAG_SAMPLES.items():
+                pic = pics[i]
+                w, h = flag_size(pic, sized.corner)
+                left, top = sized.corner
+                for x, y, names in samples + sized.extra_samples.get(i, []):
+                    names = names if isinstance(names, tuple) else (names,)
+                    # the same place of the flag, as a fraction of its length and height
+                    px, py = left + 1 + int((x + 0.5) / 16 * w), top + 1 + int((y + 0.5) / 11 * h)
+                    with self.subTest(size=size, cursor=i, x=x, y=y):
+                        self.assertIn(pic.colour(px, py), [COLOURS[n] for n in names])
 
-    def test_tags_are_two_black_letters_7_to_11_high_outlined_in_white(self):
-        rows, cols = SYMBOL_AREA
-        for i in SYMBOLS:
-            pic = self.cursors[i]
-            black = {(x, y) for y in rows for x in cols if pic.colour(x, y) == BLACK}
-            white = {(x, y) for y in rows for x in cols if pic.colour(x, y) == WHITE}
-            with self.subTest(cursor=i):
-                near = {(x + dx, y + dy) for x, y in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
-                self.assertEqual(sorted(near - black - white), [], 'outline has gaps')
-                self.assertEqual(sorted(white - near), [], 'white pixels away from the letters')
-                columns = sorted({x for x, _ in black})
-                letters, start = [], columns[0]
-                for a, b in zip(columns, columns[1:] + [None]):
-                    if b != a + 1:
-                        letters.append(range(start, a + 1))
-                        start = b
-                self.assertEqual(len(letters), 2, 'two letters side by side')
-                for letter in letters:
-                    ys = [y for x, y in black if x in letter]
-                    self.assertTrue(7 <= max(ys) - min(ys) + 1 <= 11, 'letter height')
+    def test_tags_are_two_black_letters_outlined_in_white(self):
+        for size, sized, pics in self.sized():
+            rows, cols = sized.symbol_area
+            low, high = sized.heights
+            for i in SYMBOLS:
+                pic = pics[i]
+                black = {(x, y) for y in rows for x in cols if pic.colour(x, y) == BLACK}
+                white = {(x, y) for y in rows for x in cols if pic.colour(x, y) == WHITE}
+                with self.subTest(size=size, cursor=i):
+                    near = {(x + dx, y + dy) for x, y in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+                    self.assertEqual(sorted(near - black - white), [], 'outline has gaps')
+                    self.assertEqual(sorted(white - near), [], 'white pixels away from the letters')
+                    letters = column_runs(sorted({x for x, _ in black}))
+                    self.assertEqual(len(letters), 2, 'two letters side by side')
+                    for letter in letters:
+                        ys = [y for x, y in black if x in letter]
+                        self.assertTrue(low <= max(ys) - min(ys) + 1 <= high, 'letter height')
+                        self.assertGreaterEqual(min(len(r) for r in column_runs(sorted(
+                            x for x, y in black if x in letter and y == max(ys)))), sized.stroke,
+                            'strokes %d pixels wide' % sized.stroke)
 
     def test_every_cursor_differs_from_the_others(self):
-        seen = {}
-        for i, pic in self.cursors.items():
-            key = tuple(pic.colour(x, y) for y in range(32) for x in range(32))
-            self.assertNotIn(key, seen, 'cursor %d repeats cursor %s' % (i, seen.get(key)))
-            seen[key] = i
+        for size, _, pics in self.sized():
+            seen = {}
+            for i, pic in pics.items():
+                key = tuple(map(tuple, pic.pixels()))
+                self.assertNotIn(key, seen, 'cursor %d repeats cursor %s at %d' % (i, seen.get(key), size))
+                seen[key] = i
 
     def test_icons_hold_32_16_20_24_and_48_pixel_images_the_32_at_8bpp_and_4bpp(self):
         for i, bpp, count in ((105, 8, 0), (110, 4, 16)):
@@ -362,29 +391,6 @@ class GeneratedPictures(unittest.TestCase):
                     self.assertEqual((pic.bpp, pic.colour_count), (depth, 16 if depth == 4 else 0))
         self.assertEqual(self.icons[105].palette_size, 256)
         self.assertEqual(self.icons[110].palette, STANDARD)
-
-    def test_disabled_icon_is_the_emblem_under_a_red_prohibition_sign(self):
-        emblem, disabled = self.icons[105], self.icons[110]
-        for y in range(32):
-            for x in range(32):
-                a, b = emblem.colour(x, y), disabled.colour(x, y)
-                if b == RED:
-                    continue
-                with self.subTest(x=x, y=y):
-                    self.assertEqual(a is None, b is None)
-                    if a is not None:
-                        self.assertTrue(all(abs((a >> s & 255) - (b >> s & 255)) <= 64 for s in (0, 8, 16)),
-                                        '%06X became %06X' % (a, b))
-        # the ring at its top, bottom, left and right, and the bar through the middle
-        for xs, ys in ((range(15, 17), range(0, 4)), (range(15, 17), range(28, 32)),
-                       (range(0, 4), range(15, 17)), (range(28, 32), range(15, 17)),
-                       (range(15, 17), range(15, 17))):
-            with self.subTest(xs=xs, ys=ys):
-                self.assertIn(RED, [disabled.colour(x, y) for x in xs for y in ys])
-        self.assertNotIn(RED, [disabled.colour(x, y) for x, y in ((8, 23), (23, 8))],
-                         'the bar runs from top left to bottom right')
-
-    # ---- the 32-pixel images as they always were, and the other sizes ----------
 
     def test_32_pixel_images_equal_the_kept_files(self):
         names = ['cursor_%d.cur' % i for i in SYMBOLS + FLAGS] + ['icon_105.ico', 'icon_110.ico']
@@ -415,33 +421,6 @@ class GeneratedPictures(unittest.TestCase):
                                  if pic.masks[y][x] and pic.palette[pic.indexes[y][x]] != BLACK]
                     self.assertEqual(inverting, [])
 
-    def sized(self):
-        """(size, its Sized, {cursor: its Picture at that size}) for 48 and 64."""
-        for size, sized in SIZED.items():
-            yield size, sized, {i: Picture(self.path('cursor_%d.cur' % i), sized.index) for i in SYMBOLS + FLAGS}
-
-    def test_48_and_64_pixel_cursors_are_1bpp_and_4bpp_like_the_32(self):
-        for size, _, pics in self.sized():
-            for i, pic in pics.items():
-                with self.subTest(size=size, cursor=i):
-                    if i in SYMBOLS:
-                        self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (1, 2, [BLACK, WHITE]))
-                    else:
-                        self.assertEqual((pic.bpp, pic.colour_count, pic.palette), (4, 16, STANDARD))
-
-    def test_48_and_64_pixel_ibeam_is_the_same_in_every_cursor_with_the_hotspot_on_white(self):
-        code = {'K': BLACK, 'W': WHITE, '.': None}
-        for size, sized, pics in self.sized():
-            expected = [[code[c] for c in row] for row in sized.ibeam]
-            hotspot = HOTSPOTS[size]
-            for i, pic in pics.items():
-                with self.subTest(size=size, cursor=i):
-                    drawn = [[pic.colour(x, y) for x in sized.ibeam_cols] for y in sized.ibeam_rows]
-                    self.assertEqual(drawn, expected)
-                    self.assertEqual(pic.colour(*hotspot), WHITE, 'the hotspot lies on the white column')
-                    self.assertEqual(hotspot[1] - sized.ibeam_rows[0], sized.ibeam_rows[-1] - hotspot[1],
-                                     'the hotspot is halfway down')
-
     def test_64_pixel_ibeam_is_twice_as_tall_as_the_32_with_lines_as_thin_as_the_48(self):
         def measure(size):
             """The white column's height, the black stem's width beside it and the
@@ -457,79 +436,6 @@ class GeneratedPictures(unittest.TestCase):
         self.assertIn(stem64, (stem48, stem48 + 1), 'the black line beside the white one')
         self.assertIn(serif64, (serif48, serif48 + 1), 'the serifs')
 
-    def test_48_and_64_pixel_pictures_keep_to_their_areas(self):
-        for size, sized, pics in self.sized():
-            ibeam = {(x, y) for y in sized.ibeam_rows for x in sized.ibeam_cols}
-            for i, pic in pics.items():
-                rows, cols = sized.symbol_area if i in SYMBOLS else sized.flag_area
-                with self.subTest(size=size, cursor=i):
-                    self.assertEqual(sorted(pic.opaque() - ibeam - {(x, y) for y in rows for x in cols}), [])
-
-    def test_48_and_64_pixel_flags_fill_a_rectangle_of_their_own_proportions_inside_a_black_frame(self):
-        for size, sized, pics in self.sized():
-            ibeam = {(x, y) for y in sized.ibeam_rows for x in sized.ibeam_cols}
-            for i in FLAGS:
-                pic = pics[i]
-                with self.subTest(size=size, cursor=i):
-                    w, h = flag_size(pic, sized.corner)
-                    ratio = w / h
-                    self.assertLess(abs(ratio / FLAG_PROPORTIONS[i] - 1), 0.06,
-                                    '%d x %d for a flag of %.3f' % (w, h, FLAG_PROPORTIONS[i]))
-                    left, top = sized.corner
-                    frame = [(x, y) for y in (top, top + h + 1) for x in range(left, left + w + 2)]
-                    frame += [(x, y) for x in (left, left + w + 1) for y in range(top, top + h + 2)]
-                    self.assertEqual({pic.colour(x, y) for x, y in frame}, {BLACK})
-                    within = [(x, y) for y in (top + 1, top + h) for x in range(left + 1, left + w + 1)]
-                    within += [(x, y) for x in (left + 1, left + w) for y in range(top + 1, top + h + 1)]
-                    self.assertNotEqual({pic.colour(x, y) for x, y in within}, {BLACK}, 'a frame one pixel wide')
-                    holes = [(x, y) for y in range(top + 1, top + h + 1) for x in range(left + 1, left + w + 1)
-                             if pic.colour(x, y) is None]
-                    self.assertEqual(holes, [])
-                    inside = {(x, y) for y in range(top, top + h + 2) for x in range(left, left + w + 2)}
-                    self.assertEqual(sorted(pic.opaque() - inside - ibeam), [], 'nothing beside the flag')
-
-    def test_each_48_and_64_pixel_flag_shows_its_country_colours_where_the_32_pixel_one_does(self):
-        for size, sized, pics in self.sized():
-            for i, samples in FLAG_SAMPLES.items():
-                pic = pics[i]
-                w, h = flag_size(pic, sized.corner)
-                left, top = sized.corner
-                for x, y, names in samples + FLAG_SAMPLES_48.get(i, []):
-                    names = names if isinstance(names, tuple) else (names,)
-                    # the same place of the flag, as a fraction of its length and height
-                    px, py = left + 1 + int((x + 0.5) / 16 * w), top + 1 + int((y + 0.5) / 11 * h)
-                    with self.subTest(size=size, cursor=i, x=x, y=y):
-                        self.assertIn(pic.colour(px, py), [COLOURS[n] for n in names])
-
-    def test_48_and_64_pixel_tags_are_two_black_letters_outlined_in_white(self):
-        for size, sized, pics in self.sized():
-            rows, cols = sized.symbol_area
-            low, high = sized.heights
-            for i in SYMBOLS:
-                pic = pics[i]
-                black = {(x, y) for y in rows for x in cols if pic.colour(x, y) == BLACK}
-                white = {(x, y) for y in rows for x in cols if pic.colour(x, y) == WHITE}
-                with self.subTest(size=size, cursor=i):
-                    near = {(x + dx, y + dy) for x, y in black for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
-                    self.assertEqual(sorted(near - black - white), [], 'outline has gaps')
-                    self.assertEqual(sorted(white - near), [], 'white pixels away from the letters')
-                    letters = column_runs(sorted({x for x, _ in black}))
-                    self.assertEqual(len(letters), 2, 'two letters side by side')
-                    for letter in letters:
-                        ys = [y for x, y in black if x in letter]
-                        self.assertTrue(low <= max(ys) - min(ys) + 1 <= high, 'letter height')
-                        self.assertGreaterEqual(min(len(r) for r in column_runs(sorted(
-                            x for x, y in black if x in letter and y == max(ys)))), sized.stroke,
-                            'strokes %d pixels wide' % sized.stroke)
-
-    def test_every_48_and_64_pixel_cursor_differs_from_the_others(self):
-        for size, _, pics in self.sized():
-            seen = {}
-            for i, pic in pics.items():
-                key = tuple(map(tuple, pic.pixels()))
-                self.assertNotIn(key, seen, 'cursor %d repeats cursor %s at %d' % (i, seen.get(key), size))
-                seen[key] = i
-
     def test_16_pixel_icons_are_the_32_pixel_ones_as_the_tray_showed_them(self):
         for i in (105, 110):
             kept = Picture(os.path.join(FIXTURES, 'icon_%d.ico' % i))
@@ -537,8 +443,8 @@ class GeneratedPictures(unittest.TestCase):
             with self.subTest(icon=i):
                 self.assertEqual(made.pixels(), box_halved(kept.pixels()))
 
-    def test_other_icon_sizes_show_the_emblem_and_the_disabled_one_under_a_red_sign(self):
-        for size in (20, 24, 48):
+    def test_icons_show_the_emblem_and_the_disabled_one_under_a_red_sign(self):
+        for size, edge in ICON_RING_EDGES.items():
             k = ICON_SIZES.index(size)
             emblem, disabled = Picture(self.path('icon_105.ico'), k), Picture(self.path('icon_110.ico'), k)
             with self.subTest(size=size):
@@ -555,7 +461,7 @@ class GeneratedPictures(unittest.TestCase):
                     self.assertEqual(a is None, b is None, (x, y))
                     self.assertTrue(all(abs((a >> s & 255) - (b >> s & 255)) <= 64 for s in (0, 8, 16)),
                                     '%06X became %06X at %r' % (a, b, (x, y)))
-                middle, edge = size // 2, size // 8
+                middle = size // 2
                 for xs, ys in ((range(middle - 1, middle + 1), range(0, edge + 1)),
                                (range(middle - 1, middle + 1), range(size - 1 - edge, size)),
                                (range(0, edge + 1), range(middle - 1, middle + 1)),
@@ -625,7 +531,7 @@ class BrokenSources(unittest.TestCase):
                 f.write(change(text))
             return run_tool('--out', os.path.join(tree, 'out'), tool=os.path.join(tree, 'tools', 'mkpictures.py'))
 
-    def test_broken_pictures_are_refused(self):
+    def test_broken_pictures_of_every_size_are_refused(self):
         cases = [
             ('a pixel row one character short', 'cursor_101_ru_symbol.txt',
              lambda t: change_row(t, 5, lambda r: r[:31])),
@@ -640,16 +546,6 @@ class BrokenSources(unittest.TestCase):
              lambda t: change_row(t, 5, lambda r: r[:2] + 'K' + r[3:])),
             ('a non-standard colour in the prohibition sign', 'icon_110_disabled.txt',
              lambda t: t.replace('FF0000', 'EE0000')),
-        ]
-        for what, name, change in cases:
-            with self.subTest(case=what):
-                result = self.generate_with(name, change)
-                self.assertNotEqual(result.returncode, 0)
-                self.assertIn(name, result.stderr)
-
-
-    def test_broken_pictures_of_other_sizes_are_refused(self):
-        cases = [
             ('a 48-pixel row of 32 characters', 'cursor_101_ru_symbol_48.txt',
              lambda t: change_row(t, 30, lambda r: r[:32])),
             ('a 48-pixel cursor with only 32 rows', 'cursor_103_ru_flag_48.txt',
@@ -662,9 +558,15 @@ class BrokenSources(unittest.TestCase):
              lambda t: change_row(t, 27, lambda r: r[:10] + 'K' + r[11:])),
             ('a colour that a monochrome 64-pixel cursor cannot hold', 'cursor_102_en_symbol_64.txt',
              lambda t: t.replace('FFFFFF', '00FF00')),
+            ('a 48-pixel flag colour outside the standard palette', 'cursor_103_ru_flag_48.txt',
+             lambda t: t.replace('0000FF', '0000FE')),
+            ('a 64-pixel flag colour outside the standard palette', 'cursor_103_ru_flag_64.txt',
+             lambda t: t.replace('0000FF', '0000FE')),
             ('a 64-pixel cursor with only 48 rows', 'cursor_139_sp_flag_64.txt',
              lambda t: '\n'.join(t.split('\n')[:t.split('\n').index('pixels:') + 49])),
             ('a non-standard colour in the 24-pixel prohibition sign', 'icon_110_disabled_24.txt',
+             lambda t: t.replace('FF0000', 'EE0000')),
+            ('a non-standard colour in the 48-pixel prohibition sign', 'icon_110_disabled_48.txt',
              lambda t: t.replace('FF0000', 'EE0000')),
         ]
         for what, name, change in cases:
