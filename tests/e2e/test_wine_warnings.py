@@ -53,11 +53,17 @@ EXPECTED = [
     (r'file:NtCreateFile L"[^"]*\.(dll|drv|exe16|drv16)" not found',
      "the libraries Wine's loader looks for in the program's folder and on the path before its "
      'own: its own imports, those of its libraries, and as Windows 95 its 16-bit kernel and drivers'),
+    (r'module:LdrGetProcedureAddress "__wine_spec_main_module" \(ordinal 0\) not found in L"[^"]*16"$',
+     "Wine 10 loading its own 16-bit kernel and drivers, as Windows 95"),
     (r'file:NtCreateFile L"[^"]*fonts" not found', "Wine's search for its fonts folder"),
     (r'font:', "Wine's own fonts in the prefix, which its font code reads at the first text"),
-    (r'(x11drv|cursor|keyboard):(load_xinerama|get_work_area|X11DRV_)',
+    (r'(x11drv|cursor|keyboard):(load_xinerama|get_work_area|X11DRV_|x11drv_xinput2_)',
      "the test's X server (Xvfb): no Xinerama, XInput2 or Xcursor, no work-area hints, and its "
      'keyboard map'),
+    (r'x11drv:window_configure_notify Ignoring window 0x[0-9a-f]+/[0-9a-f]+ no-op config ',
+     "Wine 10's X11 driver passing over an X server event that changes nothing about a window"),
+    (r'(vulkan:(vulkan_init_once|d3dkmt_init_vulkan) |system:lock_display_devices Failed to find any vulkan GPU$)',
+     'no Vulkan library or GPU on the test machine, which the display code of Wine 10 looks for'),
 ]
 
 
