@@ -103,8 +103,9 @@ rig.Prefix
                           Wine's warnings and fixmes of every channel besides its
                           errors (warn+all,fixme+all), each line marked with its
                           process and thread. Any of them sends the process's
-                          stderr, with time stamps, to a trace file in artifacts. wait=True returns once a window of the program's
-                          class exists (with two instances, pass wait=False).
+                          stderr, with time stamps, to a trace file in artifacts.
+                          wait=True returns once a window of the program's class
+                          exists (with two instances, pass wait=False).
   probe(*args, timeout=20, check=True, locale=None) -> ProbeResult: one probe run;
                           args are words or numbers (";" chains commands); check=True
                           raises ProbeError on a non-zero exit code
