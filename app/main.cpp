@@ -3,10 +3,9 @@
 // The program is linked without the C runtime's start-up code, whose compiled
 // form needs a newer processor than the 486s the program runs on. What the
 // program needs of it is done here: its static constructors run, and its exit
-// code goes to the C runtime's exit, which ends the process with it. The
-// command line is not read: the program takes no arguments.
+// code ends the process. It has no destructors of static objects to run.
+// The command line is not read: the program takes no arguments.
 #include <windows.h>
-#include <stdlib.h>
 
 #include "app/main_window.h"
 
@@ -31,5 +30,5 @@ static void RunStaticConstructors(void)
 extern "C" __attribute__((force_align_arg_pointer, noreturn)) void WinMainCRTStartup(void)
 {
     RunStaticConstructors();
-    exit(RunProgram(reinterpret_cast<HINSTANCE>(&__ImageBase)));
+    ExitProcess(RunProgram(reinterpret_cast<HINSTANCE>(&__ImageBase)));
 }

@@ -51,7 +51,7 @@ static void ShowStartupBalloon(HWND window)
     TextLookup(IDS_BALLOON, text, MAX_PATH);
     TextLookup(IDS_SITE, title, MAX_PATH);
     // The blank goes in only when some of the host name fits after it.
-    if (strlen(text) < MAX_PATH - 1) {
+    if (lstrlenA(text) < MAX_PATH - 1) {
         AppendCut(text, sizeof(text), " ");
         AppendCut(text, sizeof(text), title);
     }

@@ -206,7 +206,7 @@ static void ComposeLabel(UINT stringId, const char *tail, char *composed)
 {
     memset(composed, 0, COMPOSED_CAPACITY);
     TextLookup(stringId, composed, LABEL_CAPACITY);
-    strcat(composed, tail);
+    AppendCut(composed, COMPOSED_CAPACITY, tail);
 }
 
 static void InitAboutDialog(HWND dialog)

@@ -44,7 +44,7 @@ bool LanguageTag(LANGID language, char *tag)
     char name[10];
     memset(name, 0, sizeof(name));
     if (Sys.GetLocaleInfoA(locale, LOCALE_SISO639LANGNAME, name, sizeof(name)) > 0 && name[0] != '\0') {
-        if (strlen(name) != 2)
+        if (lstrlenA(name) != 2)
             return false;
     } else {
         memset(name, 0, sizeof(name));

@@ -48,7 +48,7 @@ const char *SectionName()
     const char *name = SectionNameForVersion(&info);
     if (name[0] != '\0') {
         memset(CachedSectionName, 0, sizeof(CachedSectionName));
-        strncpy(CachedSectionName, name, sizeof(CachedSectionName) - 1);
+        lstrcpynA(CachedSectionName, name, sizeof(CachedSectionName));
     }
     return CachedSectionName;
 }

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/ansi_text.h"
 #include "settings/program_directory.h"
 #include "settings/section_name.h"
 
@@ -136,8 +137,8 @@ bool SettingsFilePath(char *path)
 bool SettingsFilePathIn(const char *directory, char *path)
 {
     memset(path, 0, MAX_PATH + 1);
-    size_t directoryLength = strlen(directory);
-    size_t nameLength = strlen(SETTINGS_FILE_NAME);
+    size_t directoryLength = (size_t)lstrlenA(directory);
+    size_t nameLength = sizeof(SETTINGS_FILE_NAME) - 1;
     if (directoryLength == 0 || directoryLength + nameLength > MAX_PATH - 1)
         return false;
     memcpy(path, directory, directoryLength);
@@ -200,7 +201,7 @@ bool ReadIniSwitch(const char *file, const char *section, const char *key)
     char text[MAX_PATH + 1];
     memset(text, 0, sizeof(text));
     GetPrivateProfileStringA(section, key, "", text, sizeof(text), file);
-    return strcmp(text, "1") == 0;
+    return SameText(text, "1");
 }
 
 // An option that is off and has never been on leaves no key behind, so a
@@ -220,7 +221,7 @@ bool IniKeyPresent(const char *file, const char *section, const char *key)
     char text[MAX_PATH + 1];
     memset(text, 0, sizeof(text));
     GetPrivateProfileStringA(section, key, "\x01", text, sizeof(text), file);
-    return strcmp(text, "\x01") != 0;
+    return !SameText(text, "\x01");
 }
 
 bool WriteIniString(const char *file, const char *section, const char *key, const char *value)

@@ -1,8 +1,8 @@
 #include "text/language_menu.h"
 
-#include <stdlib.h>
 #include <string.h>
 
+#include "platform/ansi_text.h"
 #include "res/resource.h"
 #include "settings/program_directory.h"
 #include "settings/settings.h"
@@ -20,7 +20,7 @@
 #define LANGUAGE_ITEM_LIMIT (LANGUAGE_ID_CEILING - IDM_LANG_FIRST)
 
 // The file names found beside the program, in the order of the search, each
-// a malloc'ed copy. Searched for while empty, then kept until the process ends.
+// a copy on the process heap. Searched for while empty, then kept until the process ends.
 static char **CatalogueNames;
 static int CatalogueCount;
 static int CatalogueCapacity;
@@ -35,18 +35,30 @@ static LanguageItem *ItemMap;
 static int ItemCount;
 static int ItemCapacity;
 
-// Grows a malloc'ed array so that it can take one more element.
+// Grows an array on the process heap so that it can take one more element.
 static bool MakeRoom(void **array, int *capacity, int count, size_t elementSize)
 {
     if (count < *capacity)
         return true;
     int grown = *capacity == 0 ? 16 : *capacity * 2;
-    void *larger = realloc(*array, (size_t)grown * elementSize);
+    SIZE_T bytes = (SIZE_T)grown * elementSize;
+    void *larger = *array == NULL ? HeapAlloc(GetProcessHeap(), 0, bytes)
+                                  : HeapReAlloc(GetProcessHeap(), 0, *array, bytes);
     if (larger == NULL)
         return false;
     *array = larger;
     *capacity = grown;
     return true;
+}
+
+// A copy of text on the process heap, or NULL.
+static char *HeapCopy(const char *text)
+{
+    SIZE_T size = (SIZE_T)lstrlenA(text) + 1;
+    char *copy = (char *)HeapAlloc(GetProcessHeap(), 0, size);
+    if (copy != NULL)
+        memcpy(copy, text, size);
+    return copy;
 }
 
 static void AppendCatalogueName(const char *name)
@@ -55,7 +67,7 @@ static void AppendCatalogueName(const char *name)
         return;
     if (!MakeRoom((void **)&CatalogueNames, &CatalogueCapacity, CatalogueCount, sizeof(char *)))
         return;
-    char *copy = _strdup(name);
+    char *copy = HeapCopy(name);
     if (copy == NULL)
         return;
     CatalogueNames[CatalogueCount++] = copy;
@@ -64,7 +76,7 @@ static void AppendCatalogueName(const char *name)
 static void EmptyItemMap()
 {
     for (int i = 0; i < ItemCount; ++i)
-        free(ItemMap[i].FileName);
+        HeapFree(GetProcessHeap(), 0, ItemMap[i].FileName);
     ItemCount = 0;
 }
 
@@ -72,7 +84,7 @@ static void RecordItem(UINT id, const char *fileName)
 {
     if (!MakeRoom((void **)&ItemMap, &ItemCapacity, ItemCount, sizeof(LanguageItem)))
         return;
-    char *copy = _strdup(fileName);
+    char *copy = HeapCopy(fileName);
     if (copy == NULL)
         return;
     ItemMap[ItemCount].Id = id;
@@ -120,17 +132,7 @@ static void CurrentFileName(char *name)
     const char *langFile = GetSettings()->LangFile;
     if (langFile[0] == '\0')
         return;
-    char drive[MAX_PATH + 1];
-    char directory[MAX_PATH + 1];
-    char fileName[MAX_PATH + 1];
-    char extension[MAX_PATH + 1];
-    memset(drive, 0, sizeof(drive));
-    memset(directory, 0, sizeof(directory));
-    memset(fileName, 0, sizeof(fileName));
-    memset(extension, 0, sizeof(extension));
-    _splitpath(langFile, drive, directory, fileName, extension);
-    AppendCut(name, MAX_PATH + 1, fileName);
-    AppendCut(name, MAX_PATH + 1, extension);
+    AppendCut(name, MAX_PATH + 1, FileNameOfPath(langFile));
     LowerCaseAscii(name);
 }
 
@@ -138,12 +140,9 @@ static void CurrentFileName(char *name)
 // file name part of path up to its last dot, lower-cased, first letter upper-cased.
 static void NameFromFile(const char *path, char *displayName)
 {
-    const char *name = path;
-    for (const char *p = path; *p != '\0'; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':')
-            name = p + 1;
-    const char *dot = strrchr(name, '.');
-    size_t length = dot != NULL ? (size_t)(dot - name) : strlen(name);
+    const char *name = FileNameOfPath(path);
+    const char *dot = FindLastCharacter(name, '.');
+    size_t length = dot != NULL ? (size_t)(dot - name) : (size_t)lstrlenA(name);
     memset(displayName, 0, MAX_PATH + 1);
     memcpy(displayName, name, length);
     LowerCaseAscii(displayName);
@@ -170,7 +169,7 @@ void BuildLanguageMenu(HMENU popup)
     for (int index = 0; index < CatalogueCount; ++index) {
         char *entry = CatalogueNames[index];
         LowerCaseAscii(entry);
-        bool isCurrent = strcmp(entry, current) == 0;
+        bool isCurrent = SameText(entry, current);
         if (isCurrent)
             anyCurrent = true;
         AppendLanguageItem(popup, index, entry, isCurrent);

@@ -16,7 +16,7 @@ int ReadLanguageValue(const char *section, const char *key, char *buffer, int li
     if (ActiveLanguagePath[0] == '\0')
         return 0;
     GetPrivateProfileStringA(section, key, "", buffer, (DWORD)limit, ActiveLanguagePath);
-    return (int)strlen(buffer);
+    return lstrlenA(buffer);
 }
 
 // The "Strings" value of the active language file when it is not empty,
@@ -43,10 +43,10 @@ void AppendCut(char *buffer, size_t size, const char *text)
 {
     if (size == 0)
         return;
-    size_t used = strlen(buffer);
+    size_t used = (size_t)lstrlenA(buffer);
     if (used >= size - 1)
         return;
-    size_t length = strlen(text);
+    size_t length = (size_t)lstrlenA(text);
     if (length > size - 1 - used)
         length = size - 1 - used;
     memcpy(buffer + used, text, length);
@@ -58,7 +58,7 @@ void SetActiveLanguagePath(const char *path)
 {
     if (path == NULL || IsBadStringPtrA(path, (UINT_PTR)-1))
         return;
-    // strncpy fills the rest of the 260 characters with zeros; the last
-    // character of the buffer is never written and stays the terminator.
-    strncpy(ActiveLanguagePath, path, MAX_PATH);
+    // At most 260 characters and the terminator, the rest zero-filled.
+    memset(ActiveLanguagePath, 0, sizeof(ActiveLanguagePath));
+    lstrcpynA(ActiveLanguagePath, path, sizeof(ActiveLanguagePath));
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <string.h>
 
+#include "platform/ansi_text.h"
 #include "text/ascii_case.h"
 
 // Room for the stored value: 520 bytes offered to the read and one more that
@@ -26,7 +27,7 @@ static void ProgramPath(char *path)
 static void QuotePath(const char *path, char *quoted)
 {
     memset(quoted, 0, QUOTED_PATH_SIZE);
-    size_t length = strlen(path);
+    size_t length = (size_t)lstrlenA(path);
     quoted[0] = '"';
     memcpy(quoted + 1, path, length);
     quoted[length + 1] = '"';
@@ -81,14 +82,14 @@ static bool WriteRunValue(HKEY key, const char *valueName)
     char path[PROGRAM_PATH_SIZE];
     ProgramPath(path);
     char data[QUOTED_PATH_SIZE];
-    if (strchr(path, ' ') != NULL) {
+    if (FindCharacter(path, ' ') != NULL) {
         QuotePath(path, data);
     } else {
         memset(data, 0, sizeof(data));
-        memcpy(data, path, strlen(path));
+        memcpy(data, path, (size_t)lstrlenA(path));
     }
     return RegSetValueExA(key, valueName, 0, REG_SZ, (const BYTE *)data,
-                          (DWORD)strlen(data) + 1) == ERROR_SUCCESS;
+                          (DWORD)lstrlenA(data) + 1) == ERROR_SUCCESS;
 }
 
 bool SetAutostart(bool on, const char *valueName)

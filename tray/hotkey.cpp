@@ -97,7 +97,7 @@ void FormatHotKeyMessage(const char *format, const char *keyText, char *message,
         } else if (p[0] == '%' && p[1] == 's' && !keyPlaced) {
             keyPlaced = true;
             AppendCut(message, size, keyText);
-            used = strlen(message);
+            used = (size_t)lstrlenA(message);
             ++p;
         } else {
             message[used++] = *p;

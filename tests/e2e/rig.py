@@ -92,17 +92,20 @@ rig.Prefix
   install(folder=rig.DEFAULT_FOLDER, stage=None) -> Install: copies the staged
                           tree into that Windows folder of C: (rig.SPACED_FOLDER has
                           a blank in its path)
-  start(install, locale=None, relay=(), relay_from=(), channels=(), env=None,
+  start(install, locale=None, relay=(), relay_from=(), channels=(), warnings=False, env=None,
         args=(), wait=True, timeout=30) -> Program
                           runs OruQuelt.exe with the current directory C:\\ (not the
                           program's folder). relay: functions to trace with
                           WINEDEBUG=+relay ('user32.SetSystemCursor'), written to
                           RelayInclude; relay_from: modules whose calls are traced
                           (RelayFromInclude, e.g. 'OruQuelt.exe'; empty: all modules);
-                          channels: other debug channels ('menu'). Any of them sends
-                          the process's stderr, with time stamps, to a trace file in
-                          artifacts. wait=True returns once a window of the program's
-                          class exists (with two instances, pass wait=False).
+                          channels: other debug channels ('menu'); warnings=True:
+                          Wine's warnings and fixmes of every channel besides its
+                          errors (warn+all,fixme+all), each line marked with its
+                          process and thread. Any of them sends the process's
+                          stderr, with time stamps, to a trace file in artifacts.
+                          wait=True returns once a window of the program's class
+                          exists (with two instances, pass wait=False).
   probe(*args, timeout=20, check=True, locale=None) -> ProbeResult: one probe run;
                           args are words or numbers (";" chains commands); check=True
                           raises ProbeError on a non-zero exit code
@@ -1221,8 +1224,8 @@ class Prefix:
 
     # -- the program
 
-    def start(self, install, locale=None, relay=(), relay_from=(), channels=(), env=None, args=(), wait=True,
-              timeout=30):
+    def start(self, install, locale=None, relay=(), relay_from=(), channels=(), warnings=False, env=None,
+              args=(), wait=True, timeout=30):
         if relay:
             self.set_reg('HKCU\\Software\\Wine\\Debug', 'RelayInclude', ';'.join(relay))
         if relay_from:
@@ -1230,7 +1233,9 @@ class Prefix:
         self.warm_up()
         debug = '-all'
         trace_path = None
-        if relay or channels:
+        if warnings:
+            debug = 'err+all,warn+all,fixme+all,+pid'
+        if relay or channels or warnings:
             debug += ',+timestamp' + ''.join(',+' + c for c in channels) + (',+relay' if relay else '')
             os.makedirs(self.artifacts, exist_ok=True)
             trace_path = os.path.join(self.artifacts, 'program-%d.trace' % (len(self._programs) + 1))

@@ -4,24 +4,31 @@ functions known to exist on Windows 95 and NT 4.
 
 Usage: check_imports.py EXE LIST [STARTUP_EXE STARTUP_LIST]
        check_imports.py EXE --print     (prints the imports)
+       check_imports.py FIXTURE --expect-refused DLL FUNCTION
 
 STARTUP_EXE is a program that does nothing, built with the same compiler and
 options: its imports are those of the toolchain's start-up code and runtime,
 which change with the toolchain and must each be in STARTUP_LIST
 (tests/imports/startup.txt). Every other import of EXE comes from the
 program's own code and must be in LIST (tests/imports/imports.txt), even where
-STARTUP_LIST names it. Fails on a DLL outside the allowed set, on an imported
-function that its list does not name or that is newer than Windows 95 and
-NT 4, and on an import by ordinal. Also checks the PE header: 32-bit, GUI
-subsystem, OS and subsystem version 4.0.
+STARTUP_LIST names it. Fails on a DLL other than the five that every Windows
+the program names has, on an imported function that its list does not name
+or that is newer than Windows 95 and NT 4, on a wide-character function, and
+on an import by ordinal. Also checks the PE header: 32-bit, GUI subsystem,
+OS and subsystem version 4.0.
+
+With --expect-refused, the checks of the DLLs and of the wide functions must
+instead fail on FIXTURE, a program built with the C runtime that calls a
+wide function, and name DLL and FUNCTION: it shows that they catch both.
 """
 import os
 import struct
 import sys
 import unittest
 
-ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll",
-                "comctl32.dll", "advapi32.dll", "msvcrt.dll"}
+# Every Windows the program names has these; everything else (the common
+# controls, COM, accessibility) is loaded at run time from the system folder.
+ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll"}
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -99,6 +106,13 @@ def names(imports):
     return {(dll, f) for dll, functions in imports.items() for f in functions}
 
 
+def is_wide(function):
+    """Whether an export name is the wide-character form of a function: its
+    last letter is the capital W of the Windows names (CreateWindowExW,
+    CreateDCW, GetTextExtentPoint32W, wsprintfW)."""
+    return function.endswith("W")
+
+
 def predates(availability):
     """Whether a list's (win95, nt4) columns say Windows 95 and NT 4 have it."""
     win95, nt4 = availability
@@ -136,7 +150,7 @@ class ImportTable(unittest.TestCase):
 
     def test_only_allowed_dlls(self):
         extra = sorted(set(self.imports) - ALLOWED_DLLS)
-        self.assertEqual(extra, [], "DLLs outside the allowed set")
+        self.assertEqual(extra, [], "DLLs other than %s" % ", ".join(sorted(ALLOWED_DLLS)))
 
     def test_every_import_is_listed(self):
         unknown = ["%s!%s" % (dll, f) for dll, f in sorted(names(self.imports))
@@ -169,14 +183,48 @@ class ImportTable(unittest.TestCase):
                          "SetSystemCursor must be looked up at run time")
 
     def test_no_wide_or_newer_entry_points(self):
-        wide = [f for dll, f in names(self.imports) | self.startup
-                if f.endswith("W") and f[-2].islower()]
+        wide = ["%s!%s" % (dll, f) for dll, f in sorted(names(self.imports) | self.startup)
+                if is_wide(f)]
         self.assertEqual(wide, [], "wide-character system calls")
+
+
+class WideNames(unittest.TestCase):
+    def test_every_form(self):
+        cases = [("CreateWindowExW", True), ("CreateDCW", True), ("GetTextExtentPoint32W", True),
+                 ("wsprintfW", True), ("lstrlenW", True), ("SHGetFolderPathW", True),
+                 ("CreateWindowExA", False), ("CreateDCA", False), ("lstrlenA", False),
+                 ("ShowWindow", False), ("DrawIconEx", False), ("GetKeyboardLayout", False)]
+        for function, wide in cases:
+            self.assertEqual(is_wide(function), wide, function)
+
+
+def expect_refused(fixture, dll, function):
+    """Runs the DLL and wide-function checks on the fixture: both must fail,
+    naming dll and function. Returns the exit status."""
+    ImportTable.exe = fixture
+    ImportTable.startup_exe = None
+    loader = unittest.TestLoader()
+    faults = 0
+    for check, expected in (("test_only_allowed_dlls", dll),
+                            ("test_no_wide_or_newer_entry_points", function)):
+        result = unittest.TestResult()
+        loader.loadTestsFromName(check, ImportTable).run(result)
+        messages = "".join(text for _, text in result.failures + result.errors)
+        if len(result.failures) == 1 and expected in messages:
+            print("%s: refuses the fixture, naming %s" % (check, expected))
+        else:
+            print("%s: expected a failure naming %s, saw %s"
+                  % (check, expected, messages.strip() or "none"))
+            faults += 1
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    if "--expect-refused" in sys.argv:
+        at = sys.argv.index("--expect-refused")
+        sys.exit(expect_refused(sys.argv[1], sys.argv[at + 1], sys.argv[at + 2]))
     if "--print" in sys.argv:
         for dll, functions in sorted(read_pe(sys.argv[1])[1].items()):
             for f in functions:

@@ -3,9 +3,8 @@
 // it imports is what starting and ending the program needs, besides the
 // program's own work.
 #include <windows.h>
-#include <stdlib.h>
 
 extern "C" __attribute__((force_align_arg_pointer, noreturn)) void WinMainCRTStartup(void)
 {
-    exit(0);
+    ExitProcess(0);
 }
