@@ -1,15 +1,13 @@
 #include "caret/caret_window.h"
 
 #include "platform/program_handles.h"
+#include "platform/system_calls.h"
 #include "platform/windows_version.h"
 #include "caret/caret_image.h"
 
 #ifndef LWA_ALPHA
 #define LWA_ALPHA 0x00000002
 #endif
-
-typedef BOOL (WINAPI *SetLayeredWindowAttributesFunction)(HWND window, COLORREF key, BYTE alpha,
-                                                          DWORD flags);
 
 struct CaretWindowState {
     bool classTried;   // registration asked once; a failure shows in the creation
@@ -53,31 +51,21 @@ static void RegisterCaretWindowClass()
     RegisterClassA(&windowClass);
 }
 
-// Not imported: Windows 2000 brought it.
-static SetLayeredWindowAttributesFunction FindSetLayeredWindowAttributes()
-{
-    HMODULE user32 = GetModuleHandleA("user32.dll");
-    if (user32 == NULL)
-        return NULL;
-    return (SetLayeredWindowAttributesFunction)(void (*)(void))
-        GetProcAddress(user32, "SetLayeredWindowAttributes");
-}
-
 static bool CreateCaretWindow()
 {
     RegisterCaretWindowClass();
-    SetLayeredWindowAttributesFunction setLayered =
-        PlatformMajorVersion() >= 5 ? FindSetLayeredWindowAttributes() : NULL;
+    // Windows 2000 brought layered windows.
+    bool layered = PlatformMajorVersion() >= 5 && Sys.SetLayeredWindowAttributes != NULL;
     DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
-    if (setLayered != NULL)
+    if (layered)
         exStyle |= WS_EX_LAYERED | WS_EX_TRANSPARENT;
     HWND window = CreateWindowExA(exStyle, CARET_WINDOW_CLASS, NULL, WS_POPUP, 0, 0,
                                   CaretImageWidth(), CaretImageHeight(), NULL, NULL, ModuleInstance, NULL);
     if (window == NULL)
         return false;
     // A layered window shows nothing until it is given its attributes.
-    if (setLayered != NULL)
-        setLayered(window, 0, 255, LWA_ALPHA);
+    if (layered)
+        Sys.SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
     Picture.window = window;
     return true;
 }

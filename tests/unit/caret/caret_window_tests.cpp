@@ -30,8 +30,8 @@ TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
         {5, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT, true},
         {6, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TRANSPARENT, true},
     };
-    GetLayeredWindowAttributesFunction getLayered = (GetLayeredWindowAttributesFunction)(void (*)(void))
-        GetProcAddress(GetModuleHandleA("user32.dll"), "GetLayeredWindowAttributes");
+    GetLayeredWindowAttributesFunction getLayered = (GetLayeredWindowAttributesFunction)
+        ModuleExport(GetModuleHandleA("user32.dll"), "GetLayeredWindowAttributes");
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.major);
         Caret.majorVersion = c.major;

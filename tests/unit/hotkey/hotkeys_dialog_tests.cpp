@@ -16,6 +16,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/language_fixture.h"
+#include "module_of.h"
 #include "tray/hotkey.h"
 
 namespace {
@@ -448,9 +449,7 @@ TEST_F(HotKeysDialogTest, ModalRunEndsWithOneForOkAndTwoForCancel)
 
 // ---- the hot key control's class ----------------------------------------------------------
 
-FARPROC(WINAPI *RealGetProcAddress)(HMODULE, LPCSTR);
-std::vector<std::string> AskedFor;
-bool HideInitEx;
+SystemCalls SavedSys;
 DWORD SeenSize, SeenClasses;
 int InitExCalls;
 
@@ -462,41 +461,34 @@ BOOL WINAPI FakeInitCommonControlsEx(const INITCOMMONCONTROLSEX *classes)
     return TRUE;
 }
 
-FARPROC WINAPI RecordingGetProcAddress(HMODULE module, LPCSTR name)
-{
-    char file[MAX_PATH] = {};
-    GetModuleFileNameA(module, file, sizeof(file));
-    AskedFor.push_back(std::string(name) + " in " + file);
-    if (strcmp(name, "InitCommonControlsEx") == 0)
-        return HideInitEx ? NULL : (FARPROC)(void *)FakeInitCommonControlsEx;
-    return RealGetProcAddress(module, name);
-}
-
+// comctl32 loaded into the table first, as the program's first dialog
+// loads it, so that a fake put in its entry stays there.
 class HotKeyClassTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ModuleInstance = GetModuleHandleA(NULL);
-        RealGetProcAddress = Sys.GetProcAddress;
-        Sys.GetProcAddress = RecordingGetProcAddress;
-        AskedFor.clear();
+        SavedSys = Sys;
+        LoadSystemCalls(LIBRARY_COMCTL32);
         InitExCalls = 0;
         SeenSize = SeenClasses = 0;
     }
-    void TearDown() override { Sys.GetProcAddress = RealGetProcAddress; }
+    void TearDown() override { Sys = SavedSys; }
 };
 
 TEST_F(HotKeyClassTest, AsksComctlForTheHotKeyClassByNameAtRunTime)
 {
-    HideInitEx = false;
-    InitHotKeyControlClass();
-    ASSERT_EQ(1u, AskedFor.size());
-    EXPECT_EQ(0u, AskedFor[0].find("InitCommonControlsEx in ")) << AskedFor[0];
-    std::string lower = AskedFor[0];
+    HMODULE comctl = ModuleOf((void *)Sys.InitCommonControlsEx);
+    ASSERT_TRUE(comctl != NULL) << "no InitCommonControlsEx in the table";
+    char file[MAX_PATH] = {};
+    GetModuleFileNameA(comctl, file, sizeof(file));
+    std::string lower = file;
     for (char &ch : lower)
         ch = (char)tolower((unsigned char)ch);
-    EXPECT_NE(std::string::npos, lower.find("comctl32.dll")) << AskedFor[0];
-    EXPECT_EQ(1, InitExCalls);
+    EXPECT_NE(std::string::npos, lower.find("comctl32.dll")) << file;
+    Sys.InitCommonControlsEx = FakeInitCommonControlsEx;
+    InitHotKeyControlClass();
+    EXPECT_EQ(1, InitExCalls) << "the entry was looked up again";
     EXPECT_EQ(8u, SeenSize);
     EXPECT_EQ((DWORD)ICC_HOTKEY_CLASS, SeenClasses);
 }
@@ -504,7 +496,7 @@ TEST_F(HotKeyClassTest, AsksComctlForTheHotKeyClassByNameAtRunTime)
 TEST_F(HotKeyClassTest, WithoutInitCommonControlsExTheDialogStillOpens)
 {
     // the comctl32 of the first Windows 95 release
-    HideInitEx = true;
+    Sys.InitCommonControlsEx = NULL;
     InitHotKeyControlClass();
     EXPECT_EQ(0, InitExCalls);
     WNDCLASSA info;

@@ -107,16 +107,6 @@ static BOOL WINAPI FakeSetSystemCursor(HCURSOR cursor, DWORD id)
     return World.setSystemCursorResult;
 }
 
-static FARPROC WINAPI FakeGetProcAddress(HMODULE module, LPCSTR name)
-{
-    Log("GetProcAddress");
-    World.moduleSeen = module;
-    World.exportSeen = HIWORD((DWORD_PTR)name) != 0 ? name : "(ordinal)";
-    if (World.exportsSetSystemCursor && World.exportSeen == "SetSystemCursor")
-        return (FARPROC)(void (*)(void))FakeSetSystemCursor;
-    return NULL;
-}
-
 static BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
 {
     Log("GetVersionExA");
@@ -280,7 +270,6 @@ void IndicatorTest::SetUp()
     World.windowValid = TRUE;
     World.thread = 1001;
     World.layout = (HKL)(DWORD_PTR)0x04090409;
-    World.exportsSetSystemCursor = true;
     World.setSystemCursorResult = TRUE;
     World.versionSucceeds = true;
     World.platform = VER_PLATFORM_WIN32_WINDOWS;
@@ -296,7 +285,7 @@ void IndicatorTest::SetUp()
     Sys.GetKeyboardLayout = FakeGetKeyboardLayout;
     Sys.GetKeyState = FakeGetKeyState;
     Sys.GetLocaleInfoA = FakeGetLocaleInfoA;
-    Sys.GetProcAddress = FakeGetProcAddress;
+    Sys.SetSystemCursor = FakeSetSystemCursor;
     Sys.GetVersionExA = FakeGetVersionExA;
     Sys.CopyIcon = RecordingCopyIcon;
     Sys.SystemParametersInfoA = FakeSystemParametersInfoA;

@@ -1,6 +1,7 @@
 // The indicator's view of the system, answered by the test: the pointer, the
 // window under it, its thread's layout, the Caps Lock state, the names of
-// languages, the version, SetSystemCursor and the cursor reload, the input
+// languages, the version, SetSystemCursor (NULL in Sys where a test
+// wants it missing) and the cursor reload, the input
 // language scope and the foreground thread's focus. Every call is logged by
 // name, with the arguments that matter.
 #ifndef ORU_TEST_FAKE_SYSTEM_H
@@ -23,7 +24,6 @@ struct FakeWorld {
     BOOL windowValid;
     DWORD thread;
     HKL layout;
-    bool exportsSetSystemCursor;
     BOOL setSystemCursorResult;
     bool versionSucceeds;
     DWORD platform;
@@ -54,8 +54,6 @@ struct FakeWorld {
     HWND windowSeen;
     LPDWORD processSeen;
     DWORD layoutThreadSeen;
-    HMODULE moduleSeen;
-    std::string exportSeen;
     std::vector<int> keysAsked;
     std::vector<LCID> localesAsked;
     std::vector<LCTYPE> localeTypesAsked;

@@ -16,7 +16,7 @@ const char *const PointerTick =
     "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout";
 const char *const FocusTick = "GetGUIThreadInfo GetWindowThreadProcessId GetKeyboardLayout";
 // What installing a cursor adds to a tick.
-const std::string Install = " GetProcAddress GetVersionExA SetSystemCursor";
+const std::string Install = " GetVersionExA SetSystemCursor";
 
 HWND Window(DWORD value)
 {

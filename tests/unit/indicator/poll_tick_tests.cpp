@@ -250,7 +250,7 @@ TEST_F(PollTickTest, ATickEnteredDuringATickDoesNothing)
     ClearCalls();
     PollTick();
     EXPECT_EQ(1, Reentries) << "the inner tick asked for the pointer too";
-    EXPECT_EQ(std::string(FiveCalls) + " GetProcAddress GetVersionExA SetSystemCursor", Calls());
+    EXPECT_EQ(std::string(FiveCalls) + " GetVersionExA SetSystemCursor", Calls());
     EXPECT_EQ(1u, World.installed.size()) << "one install, by the outer tick";
 
     Sys.GetCursorPos = TickingGetCursorPos;

@@ -1,5 +1,6 @@
 // Installing a cursor as the system I-beam and putting the user's cursors back.
 #include "fake_system.h"
+#include "module_of.h"
 
 #include "pictures/cursor_set.h"
 #include "pointer/system_cursor.h"
@@ -37,40 +38,40 @@ TEST_F(SystemCursorTest, OnlyNTIsHandedACopy)
         ASSERT_EQ(1u, World.installed.size()) << c.what;
         HCURSOR handed = World.installed[0];
         if (c.handsOverACopy) {
-            EXPECT_EQ("GetProcAddress GetVersionExA CopyIcon SetSystemCursor", Calls()) << c.what;
+            EXPECT_EQ("GetVersionExA CopyIcon SetSystemCursor", Calls()) << c.what;
             EXPECT_NE(kept, handed) << c.what << ": the kept cursor itself was handed over";
             EXPECT_EQ(kept, Copies.back().source) << c.what;
             EXPECT_EQ(handed, Copies.back().copy) << c.what;
         } else {
-            EXPECT_EQ("GetProcAddress GetVersionExA SetSystemCursor", Calls()) << c.what;
+            EXPECT_EQ("GetVersionExA SetSystemCursor", Calls()) << c.what;
             EXPECT_EQ(kept, handed) << c.what;
         }
         EXPECT_EQ(32513u, World.installedAs[0]) << c.what;
     }
 }
 
-TEST_F(SystemCursorTest, SetSystemCursorIsLookedUpInUser32AtEveryCall)
+TEST_F(SystemCursorTest, SetSystemCursorIsUser32sLookedUpOnceAtStart)
 {
     HCURSOR kept = SymbolCursor(0);
     ClearCalls();
     SetIBeamCursor(kept);
     SetIBeamCursor(kept);
     SetIBeamCursor(kept);
-    EXPECT_EQ("GetProcAddress GetVersionExA SetSystemCursor "
-              "GetProcAddress GetVersionExA SetSystemCursor "
-              "GetProcAddress GetVersionExA SetSystemCursor", Calls());
-    EXPECT_EQ(GetModuleHandleA("user32.dll"), World.moduleSeen);
-    EXPECT_EQ("SetSystemCursor", World.exportSeen);
+    EXPECT_EQ("GetVersionExA SetSystemCursor "
+              "GetVersionExA SetSystemCursor "
+              "GetVersionExA SetSystemCursor", Calls());
+    ASSERT_TRUE(RealSys.SetSystemCursor != NULL);
+    EXPECT_EQ(GetModuleHandleA("user32.dll"), ModuleOf((void *)RealSys.SetSystemCursor));
 }
 
 TEST_F(SystemCursorTest, WithoutSetSystemCursorNothingIsCalled)
 {
-    World.exportsSetSystemCursor = false;
+    Sys.SetSystemCursor = NULL;
     World.platform = VER_PLATFORM_WIN32_NT;
     HCURSOR kept = SymbolCursor(0);
     ClearCalls();
     EXPECT_FALSE(SetIBeamCursor(kept));
-    EXPECT_EQ("GetProcAddress", Calls());
+    EXPECT_EQ("", Calls());
     EXPECT_TRUE(World.installed.empty());
 }
 
@@ -136,7 +137,7 @@ TEST_F(SystemCursorTest, RestoreReloadsTheCursorScheme)
 
 TEST_F(SystemCursorTest, TheRealUser32ExportsSetSystemCursor)
 {
-    Sys.GetProcAddress = RealSys.GetProcAddress;
+    Sys.SetSystemCursor = RealSys.SetSystemCursor;
     Sys.GetVersionExA = RealSys.GetVersionExA;
     EXPECT_TRUE(SetIBeamCursor(FlagCursor(0)));
     Sys.SystemParametersInfoA = RealSys.SystemParametersInfoA;

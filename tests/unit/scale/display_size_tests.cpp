@@ -10,6 +10,7 @@
 #include "pictures/cursor_set.h"
 #include "pictures/layout_class.h"
 #include "platform/display_sizes.h"
+#include "platform/system_calls.h"
 #include "platform/program_handles.h"
 #include "res/resource.h"
 #include "source_tree.h"
@@ -168,7 +169,7 @@ TEST(ManifestTest, DeclaresTheProgramAwareOfTheDisplayScale)
 
     typedef BOOL (WINAPI *IsProcessDPIAwareFunction)(void);
     IsProcessDPIAwareFunction isAware =
-        (IsProcessDPIAwareFunction)GetProcAddress(GetModuleHandleA("user32.dll"), "IsProcessDPIAware");
+        (IsProcessDPIAwareFunction)ModuleExport(GetModuleHandleA("user32.dll"), "IsProcessDPIAware");
     ASSERT_TRUE(isAware != NULL);
     EXPECT_TRUE(isAware()) << "the system did not take the manifest's dpiAware";
 }
