@@ -3,7 +3,7 @@
 // OBJID_CARET with an object of the test's own. The query itself, made on
 // the test's thread; and the tick, whose question the caret thread answers
 // while the test's thread handles that thread's messages to the window.
-#include "caret_fakes.h"
+#include "fakes/caret_test.h"
 
 #include <oleacc.h>
 
@@ -349,16 +349,16 @@ TEST_F(AccessibleCaretTest, TheThreadIsAskedAgainOnlyWhenTheCaretCanHaveMoved)
         SCOPED_TRACE(c.what);
         EndCaretAsking(2000);
         CaretQueries = 0;
-        Caret.now = 100000;
-        Caret.lastInput = 1000;
-        Caret.lastInputResult = TRUE;
+        World.now = 100000;
+        World.lastInput = 1000;
+        World.lastInputResult = TRUE;
         ASSERT_NO_FATAL_FAILURE(AnsweredTick());
         int located = CaretObject.located;
 
         Sys.GetLastInputInfo = c.lastInputInfo ? lastInputFake : NULL;
-        Caret.lastInputResult = c.lastInputResult;
-        Caret.lastInput = 100000 + c.inputAfterQuestion;
-        Caret.now = 100000 + c.clockAdvance;
+        World.lastInputResult = c.lastInputResult;
+        World.lastInput = 100000 + c.inputAfterQuestion;
+        World.now = 100000 + c.clockAdvance;
         LONG before = PublishedCaretAnswers();
         Tick();
         if (c.askedAgain) {
@@ -379,7 +379,7 @@ TEST_F(AccessibleCaretTest, TheThreadIsAskedAgainOnlyWhenTheCaretCanHaveMoved)
 TEST_F(AccessibleCaretTest, OneQuestionAtATimeForTheSameWindow)
 {
     PlaceCaret(400, 300);
-    Caret.lastInput = Caret.now + 100000;   // input all the time
+    World.lastInput = World.now + 100000;   // input all the time
     Tick();
     Tick();
     Tick();
@@ -407,13 +407,13 @@ TEST_F(AccessibleCaretTest, AnAnswerServesOnlyItsOwnWindow)
     EXPECT_EQ(404, place.left);
 
     // Input: asked again, and the old place stands meanwhile.
-    Caret.lastInput = Caret.now + 1;
+    World.lastInput = World.now + 1;
     PlaceCaret(500, 300);
     Tick();
     ASSERT_TRUE(PictureShown(&place)) << "hidden while the same window's answer is awaited";
     EXPECT_EQ(404, place.left);
     ASSERT_TRUE(PumpUntilAnswers(2));
-    Caret.lastInput = 1000;
+    World.lastInput = 1000;
     Tick();
     ASSERT_TRUE(PictureShown(&place));
     EXPECT_EQ(504, place.left) << "the new answer moves the picture";

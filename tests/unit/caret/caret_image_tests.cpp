@@ -12,7 +12,7 @@
 
 #include "source_tree.h"
 #include "whole_file.h"
-#include "indicator/fake_system.h"
+#include "fakes/indicator_test.h"
 #include "platform/program_handles.h"
 #include "platform/system_calls.h"
 #include "pictures/caps_mark.h"

@@ -1,6 +1,6 @@
 // The tick of the picture beside the text cursor: when it shows, where, what
 // it costs when nothing changed, and what hides it.
-#include "caret_fakes.h"
+#include "fakes/caret_test.h"
 
 #include <algorithm>
 
@@ -31,8 +31,8 @@ protected:
     void SetUp() override
     {
         CaretTest::SetUp();
-        Caret.offset.x = 100;
-        Caret.offset.y = 200;
+        World.offset.x = 100;
+        World.offset.y = 200;
         info_ = SystemCaretInfo(Edit, 50, 20);   // on the screen (150, 220) to (151, 234)
         PictureMessages.clear();
         MessageHook = SetWindowsHookExA(WH_CALLWNDPROC, LogPictureMessage, NULL, GetCurrentThreadId());
@@ -74,30 +74,30 @@ TEST_F(CaretTickTest, ShowsRightOfTheSystemCaretOnItsMonitor)
     EXPECT_EQ(217, place.top);
     EXPECT_EQ(153 + 23, place.right);
     EXPECT_EQ(234, place.bottom);
-    EXPECT_EQ(Edit, Caret.mapFromSeen);
-    EXPECT_EQ(NULL, Caret.mapToSeen);
-    EXPECT_EQ(2u, Caret.mapCountSeen);
-    EXPECT_EQ(Edit, Caret.threadWindowSeen);
-    EXPECT_EQ(2002u, Caret.layoutThreadSeen);
-    EXPECT_EQ(150, Caret.monitorRectSeen.left);
-    EXPECT_EQ(220, Caret.monitorRectSeen.top);
-    EXPECT_EQ(151, Caret.monitorRectSeen.right);
-    EXPECT_EQ(234, Caret.monitorRectSeen.bottom);
-    EXPECT_EQ((DWORD)MONITOR_DEFAULTTONEAREST, Caret.monitorFlagsSeen);
-    EXPECT_EQ(sizeof(MONITORINFO), Caret.monitorInfoSizeSeen);
+    EXPECT_EQ(Edit, World.mapFromSeen);
+    EXPECT_EQ(NULL, World.mapToSeen);
+    EXPECT_EQ(2u, World.mapCountSeen);
+    EXPECT_EQ(Edit, World.windowSeen);
+    EXPECT_EQ(2002u, World.layoutThreadSeen);
+    EXPECT_EQ(150, World.monitorRectSeen.left);
+    EXPECT_EQ(220, World.monitorRectSeen.top);
+    EXPECT_EQ(151, World.monitorRectSeen.right);
+    EXPECT_EQ(234, World.monitorRectSeen.bottom);
+    EXPECT_EQ((DWORD)MONITOR_DEFAULTTONEAREST, World.monitorFlagsSeen);
+    EXPECT_EQ(sizeof(MONITORINFO), World.monitorInfoSizeSeen);
 }
 
 // A window laid out right to left maps the caret's corners mirrored; the
 // caret is the same rectangle.
 TEST_F(CaretTickTest, ACaretInARightToLeftWindow)
 {
-    Caret.mirrored = true;
+    World.mirrored = true;
     info_.rcCaret.right = info_.rcCaret.left + 2;
     Tick();
     ASSERT_TRUE(Shown());
     EXPECT_EQ(154, Place().left);
-    EXPECT_EQ(150, Caret.monitorRectSeen.left);
-    EXPECT_EQ(152, Caret.monitorRectSeen.right);
+    EXPECT_EQ(150, World.monitorRectSeen.left);
+    EXPECT_EQ(152, World.monitorRectSeen.right);
 }
 
 // Same caret, same focus, same picture: the three calls that find the caret
@@ -113,7 +113,7 @@ TEST_F(CaretTickTest, ASteadyTickMakesThreeCallsAndTouchesNoWindow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.calls);
         SetOptions(false, c.capsOption);
-        Caret.keyState = c.key;
+        World.keyState = c.key;
         Tick();
         ASSERT_TRUE(Shown());
         PumpMessages();
@@ -174,9 +174,9 @@ TEST_F(CaretTickTest, RedrawsWhenThePictureChanges)
 
     const struct { const char *what; void (*change)(); int height; } cases[] = {
         {"As Flags", [] { SetFlagsShown(true); }, 17},
-        {"another language", [] { Caret.layout = (HKL)(DWORD_PTR)0x04190419; }, 17},
-        {"Caps Lock on", [] { Caret.keyState = 1; }, 29},
-        {"Caps Lock off", [] { Caret.keyState = 0; }, 17},
+        {"another language", [] { World.layout = (HKL)(DWORD_PTR)0x04190419; }, 17},
+        {"Caps Lock on", [] { World.keyState = 1; }, 29},
+        {"Caps Lock off", [] { World.keyState = 0; }, 17},
         {"a new colour scheme", [] { CaretColoursChanged(); }, 17},
     };
     for (const auto &c : cases) {
@@ -213,13 +213,13 @@ GUITHREADINFO *NoFocus(GUITHREADINFO *info)
 
 GUITHREADINFO *OwnWindow(GUITHREADINFO *info)
 {
-    Caret.process = GetCurrentProcessId();
+    World.process = GetCurrentProcessId();
     return info;
 }
 
 GUITHREADINFO *WindowGone(GUITHREADINFO *info)
 {
-    Caret.thread = 0;
+    World.thread = 0;
     return info;
 }
 
@@ -238,13 +238,13 @@ GUITHREADINFO *CaretWithoutHeight(GUITHREADINFO *info)
 
 GUITHREADINFO *UnknownLayout(GUITHREADINFO *info)
 {
-    Caret.layout = (HKL)(DWORD_PTR)0x04100410;
+    World.layout = (HKL)(DWORD_PTR)0x04100410;
     return info;
 }
 
 GUITHREADINFO *UnknownLayoutWithOtherLanguages(GUITHREADINFO *info)
 {
-    Caret.layout = (HKL)(DWORD_PTR)0x04100410;
+    World.layout = (HKL)(DWORD_PTR)0x04100410;
     CaretTest::SetOptions(true, false);
     return info;
 }
@@ -321,22 +321,22 @@ TEST_F(CaretTickTest, TheWorkAreaOfTheCaretsMonitor)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        Caret.monitorInfoResult = c.infoResult;
-        Caret.monitorWork = c.monitorWork;
-        Caret.workArea = narrow;
+        World.monitorInfoResult = c.infoResult;
+        World.monitorWork = c.monitorWork;
+        World.workArea = narrow;
         if (!c.monitors) {
             Sys.MonitorFromRect = NULL;
             Sys.GetMonitorInfoA = NULL;
         }
-        Caret.offset.x = c.caretOnScreen.left - 50;
-        Caret.offset.y = c.caretOnScreen.top - 20;
+        World.offset.x = c.caretOnScreen.left - 50;
+        World.offset.y = c.caretOnScreen.top - 20;
         ClearCalls();
         Tick();
         ASSERT_TRUE(Shown());
         EXPECT_EQ(c.left, Place().left);
         EXPECT_NE(std::string::npos, Calls().find(c.calls)) << Calls();
         if (std::string(c.calls).find("SystemParametersInfoA") != std::string::npos)
-            EXPECT_EQ((UINT)SPI_GETWORKAREA, Caret.actionSeen);
+            EXPECT_EQ((UINT)SPI_GETWORKAREA, World.actionSeen);
         DestroyCaretPicture();
         InstallCaretFakes();
     }
@@ -350,8 +350,8 @@ TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
 {
     HWND const frame = (HWND)(DWORD_PTR)0x00E0D178;
     InstallDpiFakes(DPI_SYSTEM_1607);
-    Caret.otherWindow = frame;
-    Caret.otherWindowDpi = 144;
+    World.otherWindow = frame;
+    World.otherWindowDpi = 144;
     const struct {
         const char *what;
         HWND caretWindow;
@@ -380,7 +380,7 @@ TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
         Tick();
         ASSERT_TRUE(Shown());
         EXPECT_EQ(0u, Calls().find(step.dpiCalls)) << Calls();
-        EXPECT_EQ(step.caretWindow, Caret.dpiWindowSeen);
+        EXPECT_EQ(step.caretWindow, World.dpiWindowSeen);
         EXPECT_EQ(step.left, Place().left);
         EXPECT_EQ(step.bottom, Place().bottom);
     }

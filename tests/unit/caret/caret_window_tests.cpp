@@ -1,7 +1,7 @@
 // The picture's real window: its class, styles and shape (the plate's whole
 // rectangle) on each line of Windows, and that showing and moving it leave
 // the focus, the active and the foreground window where they were.
-#include "caret_fakes.h"
+#include "fakes/caret_test.h"
 
 #include "caret/caret_image.h"
 #include "caret/caret_tick.h"
@@ -34,7 +34,7 @@ TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
         ModuleExport(GetModuleHandleA("user32.dll"), "GetLayeredWindowAttributes");
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.major);
-        Caret.majorVersion = c.major;
+        World.majorVersion = c.major;
         GUITHREADINFO info = SystemCaretInfo(Edit, 40, 30);
         Tick(&info);
         HWND window = CaretWindow();

@@ -1,24 +1,17 @@
-#include "fake_system.h"
+#include "fake_world.h"
 
 #include <string.h>
-
-#include "app/main_window.h"
-#include "pointer/change_detector.h"
-#include "pointer/input_scope.h"
-#include "settings/settings.h"
 
 FakeWorld World;
 std::vector<CopyRecord> Copies;
 SystemCalls RealSys;
 
-const WORD IndicatorCursorIds[32] = {
-    101, 102, 103, 104, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125,
-    126, 127, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142,
-};
+static DWORD TestThread;
 
 static void Log(const char *name)
 {
-    World.calls.push_back(name);
+    if (GetCurrentThreadId() == TestThread)
+        World.calls.push_back(name);
 }
 
 static BOOL WINAPI FakeGetCursorPos(LPPOINT point)
@@ -48,7 +41,10 @@ static DWORD WINAPI FakeGetWindowThreadProcessId(HWND window, LPDWORD process)
     World.windowSeen = window;
     World.processSeen = process;
     auto other = World.windowThreads.find(window);
-    return other != World.windowThreads.end() ? other->second : World.thread;
+    DWORD thread = other != World.windowThreads.end() ? other->second : World.thread;
+    if (process != NULL)
+        *process = thread != 0 ? World.process : 0;
+    return thread;
 }
 
 static BOOL WINAPI FakeGetGUIThreadInfo(DWORD thread, PGUITHREADINFO info)
@@ -112,8 +108,8 @@ static BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
     Log("GetVersionExA");
     if (!World.versionSucceeds)
         return FALSE;
-    info->dwMajorVersion = World.platform == VER_PLATFORM_WIN32_NT ? 5 : 4;
-    info->dwMinorVersion = World.platform == VER_PLATFORM_WIN32_NT ? 1 : 10;
+    info->dwMajorVersion = World.majorVersion;
+    info->dwMinorVersion = World.minorVersion;
     info->dwPlatformId = World.platform;
     return TRUE;
 }
@@ -132,6 +128,7 @@ static HCURSOR WINAPI RecordingCopyIcon(HICON icon)
 static BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni)
 {
     Log("SystemParametersInfoA");
+    World.actionSeen = action;
     if (action == 0x104E) {   // SPI_GETTHREADLOCALINPUTSETTINGS
         ++World.scopeQueries;
         World.scopeParam = param;
@@ -139,6 +136,11 @@ static BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data
         if (World.scopeQueryResult)
             *(BOOL *)data = World.perWindowScope;
         return World.scopeQueryResult;
+    }
+    if (action == SPI_GETWORKAREA) {
+        if (World.workAreaResult)
+            *(RECT *)data = World.workArea;
+        return World.workAreaResult;
     }
     ++World.restores;
     World.restoreAction = action;
@@ -148,93 +150,222 @@ static BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data
     return World.restoreResult;
 }
 
-WORD ResourceIdOf(HCURSOR cursor)
+static int WINAPI FakeMapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
 {
-    HICON source = NULL;
-    for (const CopyRecord &record : Copies) {
-        if (record.copy == cursor)
-            source = record.source;
+    Log("MapWindowPoints");
+    World.mapFromSeen = from;
+    World.mapToSeen = to;
+    World.mapCountSeen = count;
+    // Mirrored, each point's x runs leftwards from the offset, except that
+    // two points are a rectangle, whose x are only swapped.
+    for (UINT i = 0; i < count; ++i) {
+        points[i].x = World.mirrored && count != 2 ? World.offset.x - points[i].x : points[i].x + World.offset.x;
+        points[i].y += World.offset.y;
     }
-    if (source == NULL)
-        return 0;
-    for (WORD id : IndicatorCursorIds) {
-        HANDLE shared = LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_SHARED);
-        if (shared == source)
-            return id;
+    if (World.mirrored && count == 2) {
+        LONG x = points[0].x;
+        points[0].x = points[1].x;
+        points[1].x = x;
     }
-    return 0;
+    return MAKELONG(World.offset.x, World.offset.y);
 }
 
-// Colour and mask planes as 32-bit top-down pixels.
-static std::vector<DWORD> BitmapPixels(HBITMAP bitmap, int width, int height)
+static HMONITOR WINAPI FakeMonitorFromRect(LPCRECT rect, DWORD flags)
 {
-    std::vector<DWORD> pixels((size_t)width * height);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC dc = GetDC(NULL);
-    int lines = GetDIBits(dc, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
-    ReleaseDC(NULL, dc);
-    if (lines != height)
-        pixels.clear();
-    return pixels;
+    Log("MonitorFromRect");
+    World.monitorRectSeen = *rect;
+    World.monitorFlagsSeen = flags;
+    return World.monitor;
 }
 
-CursorPicture ReadCursorPicture(HCURSOR cursor)
+static BOOL WINAPI FakeGetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 {
-    CursorPicture picture = {};
-    ICONINFO info = {};
-    if (cursor == NULL || !GetIconInfo(cursor, &info))
-        return picture;
-    BITMAP mask = {};
-    GetObjectA(info.hbmMask, sizeof(mask), &mask);
-    int width = mask.bmWidth;
-    int height = info.hbmColor != NULL ? mask.bmHeight : mask.bmHeight / 2;
-    std::vector<DWORD> maskPixels = BitmapPixels(info.hbmMask, width, mask.bmHeight);
-    std::vector<DWORD> colourPixels;
-    if (info.hbmColor != NULL)
-        colourPixels = BitmapPixels(info.hbmColor, width, height);
-    if (!maskPixels.empty() && (info.hbmColor == NULL || !colourPixels.empty())) {
-        picture.width = width;
-        picture.height = height;
-        picture.hotspot.x = (LONG)info.xHotspot;
-        picture.hotspot.y = (LONG)info.yHotspot;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                bool transparent = (maskPixels[(size_t)y * width + x] & 0xFFFFFF) != 0;
-                DWORD colour = info.hbmColor != NULL ? colourPixels[(size_t)y * width + x]
-                                                     : maskPixels[(size_t)(y + height) * width + x];
-                colour &= 0xFFFFFF;
-                // An XOR pixel over a transparent one would invert the screen: kept visible as -2.
-                picture.pixels.push_back(transparent ? (colour == 0 ? -1 : -2) : (int)colour);
-            }
-        }
+    Log("GetMonitorInfoA");
+    World.monitorInfoSizeSeen = info->cbSize;
+    if (!World.monitorInfoResult || monitor != World.monitor)
+        return FALSE;
+    info->rcMonitor = World.monitorWork;
+    info->rcWork = World.monitorWork;
+    return TRUE;
+}
+
+static DWORD WINAPI FakeGetTickCount(void)
+{
+    Log("GetTickCount");
+    return World.now;
+}
+
+static BOOL WINAPI FakeGetLastInputInfo(PLASTINPUTINFO info)
+{
+    Log("GetLastInputInfo");
+    if (!World.lastInputResult || info->cbSize != sizeof(LASTINPUTINFO))
+        return FALSE;
+    info->dwTime = World.lastInput;
+    return TRUE;
+}
+
+static UINT WINAPI FakeGetDpiForSystem(void)
+{
+    Log("GetDpiForSystem");
+    return World.systemDpi;
+}
+
+static UINT WINAPI FakeGetDpiForWindow(HWND window)
+{
+    Log("GetDpiForWindow");
+    World.dpiWindowSeen = window;
+    return window == World.otherWindow ? World.otherWindowDpi : World.windowDpi;
+}
+
+// To the nearest, halves away from zero.
+static LONG Divided(LONG value, LONG by)
+{
+    return value < 0 ? -((-value + by / 2) / by) : (value + by / 2) / by;
+}
+
+static BOOL ScalePoint(LPPOINT point, LONG by, LONG over, BOOL result)
+{
+    if (!result)
+        return FALSE;
+    point->x = Divided(point->x * by, over);
+    point->y = Divided(point->y * by, over);
+    return TRUE;
+}
+
+static BOOL WINAPI FakeLogicalToPhysicalPointForPerMonitorDPI(HWND window, LPPOINT point)
+{
+    Log("LogicalToPhysicalPointForPerMonitorDPI");
+    return ScalePoint(point, World.pointScale, 96, World.toPhysicalResult);
+}
+
+static BOOL WINAPI FakePhysicalToLogicalPointForPerMonitorDPI(HWND window, LPPOINT point)
+{
+    Log("PhysicalToLogicalPointForPerMonitorDPI");
+    return ScalePoint(point, 96, World.pointScale, World.toLogicalResult);
+}
+
+static BOOL WINAPI FakeLogicalToPhysicalPoint(HWND window, LPPOINT point)
+{
+    Log("LogicalToPhysicalPoint");
+    return ScalePoint(point, World.pointScale, 96, World.toPhysicalResult);
+}
+
+static BOOL WINAPI FakePhysicalToLogicalPoint(HWND window, LPPOINT point)
+{
+    Log("PhysicalToLogicalPoint");
+    return ScalePoint(point, 96, World.pointScale, World.toLogicalResult);
+}
+
+static BOOL WINAPI FakeGetWindowRect(HWND window, LPRECT rect)
+{
+    Log("GetWindowRect");
+    if (IsRectEmpty(&World.windowRect))
+        return FALSE;
+    *rect = World.windowRect;
+    return TRUE;
+}
+
+void InstallDpiFakes(DpiSystem system)
+{
+    SetRect(&World.windowRect, World.offset.x, World.offset.y, World.offset.x + 600, World.offset.y + 400);
+    World.systemDpi = 144;
+    World.windowDpi = 96;
+    World.pointScale = 144;
+    World.toPhysicalResult = TRUE;
+    World.toLogicalResult = TRUE;
+    bool vista = system != DPI_SYSTEM_EARLIER;
+    bool perMonitor = system == DPI_SYSTEM_8_1 || system == DPI_SYSTEM_1607;
+    bool windowDpi = system == DPI_SYSTEM_1607;
+    Sys.LogicalToPhysicalPoint = vista ? FakeLogicalToPhysicalPoint : NULL;
+    Sys.PhysicalToLogicalPoint = vista ? FakePhysicalToLogicalPoint : NULL;
+    Sys.LogicalToPhysicalPointForPerMonitorDPI = perMonitor ? FakeLogicalToPhysicalPointForPerMonitorDPI : NULL;
+    Sys.PhysicalToLogicalPointForPerMonitorDPI = perMonitor ? FakePhysicalToLogicalPointForPerMonitorDPI : NULL;
+    Sys.GetDpiForWindow = windowDpi ? FakeGetDpiForWindow : NULL;
+    Sys.GetDpiForSystem = windowDpi ? FakeGetDpiForSystem : NULL;
+    Sys.GetWindowRect = FakeGetWindowRect;
+}
+
+// A new world on the table as the program started with it, the calls
+// logged from this thread.
+static void BeginWorld()
+{
+    static bool realSaved;
+    if (!realSaved) {
+        RealSys = Sys;
+        realSaved = true;
     }
-    DeleteObject(info.hbmMask);
-    if (info.hbmColor != NULL)
-        DeleteObject(info.hbmColor);
-    return picture;
+    World = FakeWorld();
+    TestThread = GetCurrentThreadId();
+    Sys = RealSys;
 }
 
-const CursorSizeCase CursorSizes[3] = {{32, {3, 7}}, {48, {4, 11}}, {64, {6, 14}}};
-
-CursorPicture ResourcePicture(WORD id)
+void InstallPointerFakes()
 {
-    HANDLE shared = LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, 0, 0, LR_SHARED);
-    return ReadCursorPicture((HCURSOR)shared);
+    BeginWorld();
+    World.cursorPosResult = TRUE;
+    World.point.x = 321;
+    World.point.y = 123;
+    World.window = (HWND)(DWORD_PTR)0x00C0FFEE;
+    World.windowValid = TRUE;
+    World.thread = 1001;
+    World.layout = (HKL)(DWORD_PTR)0x04090409;
+    World.setSystemCursorResult = TRUE;
+    World.versionSucceeds = true;
+    World.majorVersion = 4;
+    World.minorVersion = 10;
+    World.platform = VER_PLATFORM_WIN32_WINDOWS;
+    World.restoreResult = TRUE;
+    World.scopeQueryResult = FALSE;     // as before Windows 8 and under Wine
+    World.guiInfoResult = TRUE;
+    Sys.GetCursorPos = FakeGetCursorPos;
+    Sys.WindowFromPoint = FakeWindowFromPoint;
+    Sys.IsWindow = FakeIsWindow;
+    Sys.GetWindowThreadProcessId = FakeGetWindowThreadProcessId;
+    Sys.GetKeyboardLayout = FakeGetKeyboardLayout;
+    Sys.GetKeyState = FakeGetKeyState;
+    Sys.GetLocaleInfoA = FakeGetLocaleInfoA;
+    Sys.SetSystemCursor = FakeSetSystemCursor;
+    Sys.GetVersionExA = FakeGetVersionExA;
+    Sys.CopyIcon = RecordingCopyIcon;
+    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
+    Sys.GetGUIThreadInfo = FakeGetGUIThreadInfo;
 }
 
-CursorPicture ResourcePicture(WORD id, int size)
+static const RECT Screen = { 0, 0, 1024, 738 };
+
+void InstallCaretFakes()
 {
-    HCURSOR own = (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, size, size, 0);
-    CursorPicture picture = ReadCursorPicture(own);
-    if (own != NULL)
-        DestroyCursor(own);
-    return picture;
+    BeginWorld();
+    World.thread = 2002;
+    World.process = GetCurrentProcessId() + 4;
+    World.layout = (HKL)(DWORD_PTR)0x04090409;
+    World.monitor = (HMONITOR)(DWORD_PTR)0x10001;
+    World.monitorInfoResult = TRUE;
+    World.monitorWork = Screen;
+    World.workAreaResult = TRUE;
+    World.workArea = Screen;
+    World.versionSucceeds = true;
+    World.majorVersion = 5;
+    World.platform = VER_PLATFORM_WIN32_NT;
+    World.now = 100000;
+    World.lastInputResult = TRUE;
+    World.lastInput = 1000;
+    Sys.GetWindowThreadProcessId = FakeGetWindowThreadProcessId;
+    Sys.GetKeyboardLayout = FakeGetKeyboardLayout;
+    Sys.GetKeyState = FakeGetKeyState;
+    Sys.MapWindowPoints = FakeMapWindowPoints;
+    Sys.MonitorFromRect = FakeMonitorFromRect;
+    Sys.GetMonitorInfoA = FakeGetMonitorInfoA;
+    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
+    Sys.GetVersionExA = FakeGetVersionExA;
+    Sys.GetTickCount = FakeGetTickCount;
+    Sys.GetLastInputInfo = FakeGetLastInputInfo;
+    InstallDpiFakes(DPI_SYSTEM_EARLIER);
+}
+
+void RestoreSystemCalls()
+{
+    Sys = RealSys;
 }
 
 std::string Calls()
@@ -248,78 +379,4 @@ std::string Calls()
 void ClearCalls()
 {
     World.calls.clear();
-}
-
-void IndicatorTest::SetUp()
-{
-    static bool realSaved;
-    if (!realSaved) {
-        RealSys = Sys;
-        realSaved = true;
-    }
-    ModuleInstance = GetModuleHandleA(NULL);
-    savedFlags_ = GetSettings()->Flags;
-    savedOtherLanguages_ = GetSettings()->OtherLanguages;
-    savedCapsLock_ = GetSettings()->CapsLock;
-
-    World = FakeWorld();
-    World.cursorPosResult = TRUE;
-    World.point.x = 321;
-    World.point.y = 123;
-    World.window = (HWND)(DWORD_PTR)0x00C0FFEE;
-    World.windowValid = TRUE;
-    World.thread = 1001;
-    World.layout = (HKL)(DWORD_PTR)0x04090409;
-    World.setSystemCursorResult = TRUE;
-    World.versionSucceeds = true;
-    World.platform = VER_PLATFORM_WIN32_WINDOWS;
-    World.restoreResult = TRUE;
-    World.scopeQueryResult = FALSE;     // as before Windows 8 and under Wine
-    World.guiInfoResult = TRUE;
-
-    Sys = RealSys;
-    Sys.GetCursorPos = FakeGetCursorPos;
-    Sys.WindowFromPoint = FakeWindowFromPoint;
-    Sys.IsWindow = FakeIsWindow;
-    Sys.GetWindowThreadProcessId = FakeGetWindowThreadProcessId;
-    Sys.GetKeyboardLayout = FakeGetKeyboardLayout;
-    Sys.GetKeyState = FakeGetKeyState;
-    Sys.GetLocaleInfoA = FakeGetLocaleInfoA;
-    Sys.SetSystemCursor = FakeSetSystemCursor;
-    Sys.GetVersionExA = FakeGetVersionExA;
-    Sys.CopyIcon = RecordingCopyIcon;
-    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
-    Sys.GetGUIThreadInfo = FakeGetGUIThreadInfo;
-
-    ChangeDetector.Thread = 0;
-    ChangeDetector.Class = 0;
-    ChangeDetector.CapsLock = false;
-    // Each window its own language, as under Wine; the query is not logged.
-    ReadInputScope();
-    ClearCalls();
-    World.scopeQueries = 0;
-}
-
-void IndicatorTest::TearDown()
-{
-    World.scopeQueryResult = FALSE;
-    ReadInputScope();
-    Sys = RealSys;
-    GetSettings()->Flags = savedFlags_;
-    GetSettings()->OtherLanguages = savedOtherLanguages_;
-    GetSettings()->CapsLock = savedCapsLock_;
-}
-
-void IndicatorTest::SetOptions(bool otherLanguages, bool capsLock)
-{
-    GetSettings()->OtherLanguages = otherLanguages;
-    GetSettings()->CapsLock = capsLock;
-}
-
-void IndicatorTest::ShowFlags(bool on)
-{
-    if (on)
-        GetSettings()->Flags |= FLAG_SHOW_FLAGS;
-    else
-        GetSettings()->Flags &= ~FLAG_SHOW_FLAGS;
 }

@@ -1,13 +1,15 @@
-// The indicator's view of the system, answered by the test: the pointer, the
-// window under it, its thread's layout, the Caps Lock state, the names of
-// languages, the version, SetSystemCursor (NULL in Sys where a test
-// wants it missing) and the cursor reload, the input
-// language scope and the foreground thread's focus. Every call is logged by
-// name, with the arguments that matter.
-#ifndef ORU_TEST_FAKE_SYSTEM_H
-#define ORU_TEST_FAKE_SYSTEM_H
+// The system as the unit tests answer it: one fake for each call of the
+// program's call table that a test answers, all reading their answers from
+// one World and writing there what they saw. Every call is logged by name
+// (Calls(), ClearCalls()), from the thread that installed the fakes only
+// (the caret thread asks the clock too).
+//
+// A test installs one of the sets below, each on the table as the program
+// started with it (RealSys), and puts the table back afterwards (the
+// fixtures of indicator_test.h and caret_test.h do both).
+#ifndef ORU_TEST_FAKE_WORLD_H
+#define ORU_TEST_FAKE_WORLD_H
 
-#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <map>
@@ -17,52 +19,98 @@
 #include "platform/system_calls.h"
 
 struct FakeWorld {
-    // Answers.
+    // ---- Answers.
+    // GetCursorPos, WindowFromPoint, IsWindow (true for window alone, while
+    // windowValid).
     BOOL cursorPosResult;
     POINT point;
     HWND window;
     BOOL windowValid;
+    // GetWindowThreadProcessId: thread, or the one windowThreads gives the
+    // window; and the process (0 where the thread is 0).
     DWORD thread;
-    HKL layout;
-    BOOL setSystemCursorResult;
+    std::map<HWND, DWORD> windowThreads;
+    DWORD process;
+    HKL layout;                         // GetKeyboardLayout, of every thread
+    SHORT keyState;                     // GetKeyState(VK_CAPITAL); 0 for any other key
+    // GetVersionExA: failing, or these.
     bool versionSucceeds;
+    DWORD majorVersion;
+    DWORD minorVersion;
     DWORD platform;
-    BOOL restoreResult;
-    bool copyIconFails;
-    SHORT keyState;                     // GetKeyState(VK_CAPITAL)
+    BOOL setSystemCursorResult;
+    bool copyIconFails;                 // CopyIcon, else the system's copy, recorded in Copies
     // GetLocaleInfoA: per language its ISO 639 name and its abbreviated
     // name; an empty text is a query that fails. A language not listed has
     // neither.
     std::map<LANGID, std::pair<std::string, std::string>> languageNames;
-    // SystemParametersInfoA(SPI_GETTHREADLOCALINPUTSETTINGS): whether the
-    // query succeeds and what it answers (TRUE: each window its own language).
+    // SystemParametersInfoA: SPI_GETTHREADLOCALINPUTSETTINGS, whether the
+    // query succeeds and what it answers (TRUE: each window its own
+    // language); SPI_GETWORKAREA, whether it succeeds and the area; any
+    // other action (the cursor reload) answers restoreResult.
     BOOL scopeQueryResult;
     BOOL perWindowScope;
+    BOOL workAreaResult;
+    RECT workArea;
+    BOOL restoreResult;
     // GetGUIThreadInfo(0, ...): its result and the foreground thread's windows.
     BOOL guiInfoResult;
     HWND focus;
     HWND active;
-    // Windows whose owning thread is not World.thread.
-    std::map<HWND, DWORD> windowThreads;
+    POINT offset;             // MapWindowPoints adds it to every point
+    bool mirrored;            // and, for a window laid out right to left, swaps the x of two
+                              // points, or takes any other count's x leftwards from it
+    // MonitorFromRect answers monitor; GetMonitorInfoA fails, or gives it
+    // monitorWork as both its rectangles.
+    HMONITOR monitor;
+    BOOL monitorInfoResult;
+    RECT monitorWork;
+    // The clock (GetTickCount, asked by both of the program's threads) and
+    // the last input (GetLastInputInfo: failing, or this time; a test that
+    // wants it absent sets Sys.GetLastInputInfo to NULL).
+    volatile DWORD now;
+    BOOL lastInputResult;
+    DWORD lastInput;
+    // The display scale (InstallDpiFakes): the program's (GetDpiForSystem),
+    // every window's but one (GetDpiForWindow; 0 fails), and the point
+    // conversions, which scale a point about the screen's origin by
+    // pointScale / 96 (to physical) or its inverse, and fail where their
+    // result is FALSE.
+    UINT systemDpi;
+    UINT windowDpi;
+    HWND otherWindow;
+    UINT otherWindowDpi;
+    LONG pointScale;
+    BOOL toPhysicalResult;
+    BOOL toLogicalResult;
+    RECT windowRect;          // GetWindowRect, on the screen; failing where empty
 
-    // What was seen.
+    // ---- What was seen.
     std::vector<std::string> calls;
+    POINT pointSeen;                    // WindowFromPoint
+    HWND windowSeen;                    // GetWindowThreadProcessId
+    LPDWORD processSeen;
+    DWORD layoutThreadSeen;             // GetKeyboardLayout
+    std::vector<int> keysAsked;         // GetKeyState
     std::vector<HCURSOR> installed;     // handles given to SetSystemCursor
     std::vector<DWORD> installedAs;     // the system cursor ids they replaced
-    int restores;
-    POINT pointSeen;
-    HWND windowSeen;
-    LPDWORD processSeen;
-    DWORD layoutThreadSeen;
-    std::vector<int> keysAsked;
     std::vector<LCID> localesAsked;
     std::vector<LCTYPE> localeTypesAsked;
+    UINT actionSeen;                    // SystemParametersInfoA, the last action
+    int restores;
     UINT restoreAction, restoreParam, restoreWinIni;
     PVOID restoreData;
     int scopeQueries;                   // SPI_GETTHREADLOCALINPUTSETTINGS asked
     UINT scopeParam, scopeWinIni;
     std::vector<DWORD> guiInfoThreads;  // the thread each GetGUIThreadInfo named
     std::vector<DWORD> guiInfoSizes;    // and the cbSize it was given
+    HWND mapFromSeen;
+    HWND mapToSeen;
+    UINT mapCountSeen;
+    RECT monitorRectSeen;
+    DWORD monitorFlagsSeen;
+    UINT monitorInfoSizeSeen;
+    HWND dpiWindowSeen;
 };
 
 extern FakeWorld World;
@@ -77,55 +125,36 @@ extern std::vector<CopyRecord> Copies;
 // The Sys table as the program starts with it.
 extern SystemCalls RealSys;
 
-// The resource (101 to 142) a kept indicator cursor was copied from; 0 when
-// it was not copied from any of them.
-WORD ResourceIdOf(HCURSOR cursor);
+// The pointer's world: the pointer at (321, 123) over a valid window of
+// thread 1001 with an English layout, SetSystemCursor accepting, the 95
+// line (4.10), the cursor reload succeeding, no input language scope (as
+// before Windows 8 and under Wine), a foreground thread with no focus. The
+// fakes of the pointer, the window under it, its thread and layout, the
+// Caps Lock key, the names of languages, the version, SetSystemCursor,
+// CopyIcon, SystemParametersInfoA and GetGUIThreadInfo go into Sys.
+void InstallPointerFakes();
 
-// The 32 cursor resource identifiers.
-extern const WORD IndicatorCursorIds[32];
+// The caret's world: a focus window of thread 2002 in another process with
+// an English layout, a caret mapped by no offset, one monitor of 1024 x 738,
+// the NT line at version 5, the clock at 100000 and the last input long
+// before. The fakes of the window's thread and layout, the Caps Lock key,
+// the mapping of points, the monitors, the work area, the version, the clock
+// and the last input go into Sys, with the display-scale functions of a
+// system before Vista (InstallDpiFakes).
+void InstallCaretFakes();
 
-// Installs the fakes (Sys restored afterwards), the module instance and a
-// detector at (0, 0); the settings' Flags and both option switches are put
-// back after the test.
-class IndicatorTest : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+// The systems by the display-scale functions they have: Windows 10 version
+// 1607 and later, 8.1 to 10 version 1511, Vista to 8, and earlier.
+enum DpiSystem { DPI_SYSTEM_1607, DPI_SYSTEM_8_1, DPI_SYSTEM_VISTA, DPI_SYSTEM_EARLIER };
 
-    // Sets or clears FLAG_SHOW_FLAGS in the process's settings record.
-    static void ShowFlags(bool on);
-    // The two option switches of the settings record.
-    static void SetOptions(bool otherLanguages, bool capsLock);
+// Gives Sys the display-scale functions of that system, logging fakes that
+// answer from World: the program at 144 dpi, every window at 96, the point
+// conversions by 144 / 96, all succeeding, every window's rectangle 600 x 400
+// from the client area's origin.
+void InstallDpiFakes(DpiSystem system);
 
-private:
-    LONG savedFlags_;
-    bool savedOtherLanguages_;
-    bool savedCapsLock_;
-};
-
-// The pixels of a cursor, read inside this process: one entry per pixel, row
-// by row from the top, -1 where it is transparent, else 0xRRGGBB; the
-// hotspot beside them. Empty when the cursor cannot be read.
-struct CursorPicture {
-    int width;
-    int height;
-    POINT hotspot;
-    std::vector<int> pixels;
-    int At(int x, int y) const { return pixels[y * width + x]; }
-};
-CursorPicture ReadCursorPicture(HCURSOR cursor);
-
-// The picture of cursor resource id, as the system loads it: at its own
-// size, or its image of size x size pixels.
-CursorPicture ResourcePicture(WORD id);
-CursorPicture ResourcePicture(WORD id, int size);
-
-// The cursor sizes and the I-beam's hotspot at each.
-struct CursorSizeCase {
-    int size;
-    POINT hotspot;
-};
-extern const CursorSizeCase CursorSizes[3];
+// Puts the table back as the program started with it.
+void RestoreSystemCalls();
 
 // Calls seen since the last ClearCalls(), joined by blanks.
 std::string Calls();

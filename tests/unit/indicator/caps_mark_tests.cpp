@@ -1,6 +1,6 @@
 // The Caps Lock mark on every kind of cursor: the 16 letter tags (1 bit per
 // pixel), the 16 flags (4 bits per pixel) and a made tag, at every size.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 // The 32 indicator cursors: loaded from the program's resources on first use,
 // once, and kept as private copies.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 
 #include <stdio.h>
 #include <stdlib.h>

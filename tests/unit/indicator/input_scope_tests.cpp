@@ -1,7 +1,7 @@
 // The input language scope: read once at start and on the system's word
 // that it changed; in session scope the tick shows the thread that takes
 // the next key press, not the window under the pointer.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 
 #include "app/main_window.h"
 #include "pointer/change_detector.h"

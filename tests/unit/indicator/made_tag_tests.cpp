@@ -1,6 +1,6 @@
 // Tags made for languages outside the sixteen: the name the system gives,
 // the pixels drawn from the letters, and the table that keeps them.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,6 +1,6 @@
 // One poll: the window under the pointer, its thread's layout, and what the
 // tick does to the system cursor.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 
 #include "pointer/change_detector.h"
 #include "pictures/cursor_set.h"

@@ -1,5 +1,5 @@
 // Installing a cursor as the system I-beam and putting the user's cursors back.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 #include "module_of.h"
 
 #include "pictures/cursor_set.h"
