@@ -5,17 +5,17 @@
 #include "app/main_window.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 #include "pointer/change_detector.h"
 #include "pointer/system_cursor.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/language_menu.h"
 #include "text/text_lookup.h"
-#include "tray/autostart.h"
-#include "tray/hotkey.h"
+#include "autostart/autostart.h"
+#include "hotkey/hotkey.h"
 #include "tray/tray_icon.h"
-#include "tray/web_site.h"
+#include "web_site/web_site.h"
 
 // The support message: up to 779 characters and the terminator.
 #define SUPPORT_TEXT_LIMIT 779

@@ -1,4 +1,4 @@
-#include "tray/autostart.h"
+#include "autostart/autostart.h"
 
 #include <windows.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 
 #include "platform/display_sizes.h"
 #include "platform/system_calls.h"
@@ -7,7 +7,7 @@
 #include "caret/caret_image.h"
 #include "caret/caret_place.h"
 #include "caret/caret_window.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/cursor_choice.h"
 #include "pictures/layout_class.h"
 
 #define UNSHOWN_THREAD_FLAGS (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE)

@@ -1,4 +1,4 @@
-#include "pictures/cursor_choice.h"
+#include "indicator/cursor_choice.h"
 
 #include "platform/system_calls.h"
 #include "pictures/caps_mark.h"

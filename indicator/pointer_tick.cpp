@@ -1,7 +1,7 @@
-#include "pointer/pointer_tick.h"
+#include "indicator/pointer_tick.h"
 
 #include "platform/system_calls.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/cursor_choice.h"
 #include "pictures/layout_class.h"
 #include "pointer/change_detector.h"
 #include "pointer/system_cursor.h"

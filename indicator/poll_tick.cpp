@@ -1,10 +1,10 @@
 #include "indicator/poll_tick.h"
 
 #include "platform/system_calls.h"
-#include "caret/caret_tick.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/caret_tick.h"
+#include "indicator/cursor_choice.h"
 #include "pointer/input_scope.h"
-#include "pointer/pointer_tick.h"
+#include "indicator/pointer_tick.h"
 #include "settings/settings.h"
 
 // The foreground thread's focus, active window and caret, asked once a tick

@@ -1,4 +1,4 @@
-#include "tray/web_site.h"
+#include "web_site/web_site.h"
 
 #include <string.h>
 

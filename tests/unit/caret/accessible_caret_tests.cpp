@@ -10,9 +10,9 @@
 #include "caret/accessible_caret.h"
 #include "caret/caret_asking.h"
 #include "caret/caret_exchange.h"
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 #include "caret/caret_window.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/cursor_choice.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "caret/caret_image.h"
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 #include "caret/caret_window.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/cursor_choice.h"
 
 namespace {
 

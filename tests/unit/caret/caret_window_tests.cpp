@@ -4,9 +4,9 @@
 #include "fakes/caret_test.h"
 
 #include "caret/caret_image.h"
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 #include "caret/caret_window.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/cursor_choice.h"
 #include "wine_check.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/program_handles.h"
 #include "caret/caret_asking.h"
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 #include "settings/settings.h"
 
 void PumpMessages()

@@ -17,7 +17,7 @@
 #include "settings/settings.h"
 #include "text/language_fixture.h"
 #include "module_of.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 
 namespace {
 

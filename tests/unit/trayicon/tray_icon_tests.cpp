@@ -12,7 +12,7 @@
 #include "text/language_fixture.h"
 #include "text/text_lookup.h"
 #include "tray/tray_icon.h"
-#include "tray/web_site.h"
+#include "web_site/web_site.h"
 
 namespace {
 

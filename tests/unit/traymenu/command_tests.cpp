@@ -10,7 +10,7 @@
 #include "pointer/change_detector.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 #include "tray/tray_icon.h"
 #include "traymenu/tray_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "platform/system_calls.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 #include "tray/tray_menu.h"
 #include "traymenu/tray_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "key_names.h"
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 #include "platform/menu_item.h"
 #include "tray/tray_menu.h"
 #include "traymenu/tray_fixture.h"

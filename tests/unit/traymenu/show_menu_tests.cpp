@@ -8,7 +8,7 @@
 
 #include "res/resource.h"
 #include "settings/settings.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 #include "traymenu/tray_fixture.h"

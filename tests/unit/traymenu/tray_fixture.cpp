@@ -6,9 +6,9 @@
 #include "app/main_window.h"
 #include "pointer/change_detector.h"
 #include "text/text_lookup.h"
-#include "tray/autostart.h"
+#include "autostart/autostart.h"
 #include "app/commands.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 #include "tray/tray_menu.h"
 
 HMENU LastInitPopup;
