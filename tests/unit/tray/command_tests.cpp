@@ -12,7 +12,7 @@
 #include "settings/settings.h"
 #include "hotkey/hotkey.h"
 #include "tray/tray_icon.h"
-#include "traymenu/tray_fixture.h"
+#include "tray/tray_fixture.h"
 
 namespace {
 

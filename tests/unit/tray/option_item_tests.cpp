@@ -13,7 +13,7 @@
 #include "settings/settings.h"
 #include "hotkey/hotkey.h"
 #include "tray/tray_menu.h"
-#include "traymenu/tray_fixture.h"
+#include "tray/tray_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "hotkey/hotkey.h"
 #include "platform/menu_item.h"
 #include "tray/tray_menu.h"
-#include "traymenu/tray_fixture.h"
+#include "tray/tray_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "hotkey/hotkey.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
-#include "traymenu/tray_fixture.h"
+#include "tray/tray_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "traymenu/tray_fixture.h"
+#include "tray/tray_fixture.h"
 
 #include <stdio.h>
 #include <string.h>
