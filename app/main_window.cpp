@@ -82,7 +82,7 @@ static LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 static LRESULT OnDestroy(HWND window)
 {
     KillTimer(window, TIMER_POLL);
-    DestroyCaretPicture();
+    DestroyLabel();
     SetHotKeyRegistration(window, false, false);
     SetTrayIcon(window, false);
     PostQuitMessage(0);
@@ -130,7 +130,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcA(window, message, wParam, lParam);
 
     case WM_SYSCOLORCHANGE:
-        CaretColoursChanged();
+        LabelColoursChanged();
         return 0;
 
     case WM_INITMENUPOPUP:

@@ -1,9 +1,9 @@
-#include "caret/caret_image.h"
+#include "caret/label_image.h"
 
 #include "platform/system_calls.h"
-#include "caret/caret_place.h"
+#include "caret/label_place.h"
 
-// A top-down 32-bit DIB section selected into a memory DC: the plate is
+// A top-down 32-bit DIB section selected into a memory DC: the label is
 // written into its bits, DrawIconEx draws the cursor over it and the window
 // paints from it.
 struct CaretImageBits {
@@ -17,7 +17,7 @@ struct CaretImageBits {
 
 static CaretImageBits Image;
 
-void FreeCaretImage()
+void FreeLabelImage()
 {
     if (Image.dc != NULL) {
         SelectObject(Image.dc, Image.original);
@@ -29,11 +29,11 @@ void FreeCaretImage()
     Image = none;
 }
 
-static bool MakeCaretImage(int width, int height)
+static bool MakeLabelImage(int width, int height)
 {
     if (Image.bitmap != NULL && Image.width == width && Image.height == height)
         return true;
-    FreeCaretImage();
+    FreeLabelImage();
     BITMAPINFO info;
     ZeroMemory(&info, sizeof(info));
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -46,7 +46,7 @@ static bool MakeCaretImage(int width, int height)
     void *bits = NULL;
     Image.bitmap = CreateDIBSection(Image.dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     if (Image.dc == NULL || Image.bitmap == NULL || bits == NULL) {
-        FreeCaretImage();
+        FreeLabelImage();
         return false;
     }
     Image.original = SelectObject(Image.dc, Image.bitmap);
@@ -63,29 +63,29 @@ static DWORD DibPixel(COLORREF colour)
 }
 
 // The fill, and the frame on the outermost pixels.
-static void FillPlate()
+static void FillLabel()
 {
     DWORD fill = DibPixel(Sys.GetSysColor(COLOR_INFOBK));
     DWORD frame = DibPixel(Sys.GetSysColor(COLOR_INFOTEXT));
     for (int y = 0; y < Image.height; ++y) {
-        bool edgeRow = y < CARET_PLATE_FRAME || y >= Image.height - CARET_PLATE_FRAME;
+        bool edgeRow = y < LABEL_FRAME || y >= Image.height - LABEL_FRAME;
         for (int x = 0; x < Image.width; ++x) {
-            bool edge = edgeRow || x < CARET_PLATE_FRAME || x >= Image.width - CARET_PLATE_FRAME;
+            bool edge = edgeRow || x < LABEL_FRAME || x >= Image.width - LABEL_FRAME;
             Image.pixels[y * Image.width + x] = edge ? frame : fill;
         }
     }
 }
 
-bool DrawCaretImage(HCURSOR cursor, int size, bool capsMark)
+bool DrawLabelImage(HCURSOR cursor, int size, bool capsMark)
 {
     RECT area;
-    SIZE plate;
-    if (cursor == NULL || !CaretPictureArea(size, capsMark, &area) || !CaretPlateSize(size, capsMark, &plate))
+    SIZE label;
+    if (cursor == NULL || !LabelPictureArea(size, capsMark, &area) || !LabelSize(size, capsMark, &label))
         return false;
-    if (!MakeCaretImage(plate.cx, plate.cy))
+    if (!MakeLabelImage(label.cx, label.cy))
         return false;
-    int inset = CARET_PLATE_FRAME + CaretPlateMargin(size);
-    FillPlate();
+    int inset = LABEL_FRAME + LabelMargin(size);
+    FillLabel();
     // The cursor drawn whole with its area at the inset; the clip keeps the
     // I-beam, which falls left of the area, off the margin and the frame.
     IntersectClipRect(Image.dc, inset, inset, inset + area.right - area.left, inset + area.bottom - area.top);
@@ -95,22 +95,22 @@ bool DrawCaretImage(HCURSOR cursor, int size, bool capsMark)
     return true;
 }
 
-int CaretImageWidth()
+int LabelImageWidth()
 {
     return Image.width;
 }
 
-int CaretImageHeight()
+int LabelImageHeight()
 {
     return Image.height;
 }
 
-HDC CaretImageDC()
+HDC LabelImageDC()
 {
     return Image.dc;
 }
 
-int CaretImagePixel(int x, int y)
+int LabelImagePixel(int x, int y)
 {
     if (Image.pixels == NULL || x < 0 || y < 0 || x >= Image.width || y >= Image.height)
         return -1;

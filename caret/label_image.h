@@ -1,33 +1,33 @@
-// The image the picture beside the text cursor shows: a plate in the
+// The image the label beside the text cursor shows: a label in the
 // system's tooltip colours, a rectangle filled with COLOR_INFOBK in a
 // 1-pixel frame of COLOR_INFOTEXT, and on it the part of an indicator cursor
-// given by CaretPictureArea, drawn as the cursor draws itself (the letters
+// given by LabelPictureArea, drawn as the cursor draws itself (the letters
 // in their white outline, the flags in their black frame). Every pixel of
-// the plate is opaque. Drawn once per picture into a bitmap of the
+// the label is opaque. Drawn once per label into a bitmap of the
 // program's own; the colours are read at each drawing.
-#ifndef ORU_CARET_IMAGE_H
-#define ORU_CARET_IMAGE_H
+#ifndef ORU_LABEL_IMAGE_H
+#define ORU_LABEL_IMAGE_H
 
 #include <windows.h>
 
-// Draws the plate for a cursor of size x size pixels, with or without the
+// Draws the label for a cursor of size x size pixels, with or without the
 // rows of the Caps Lock mark, into the one image (made anew when its size
 // changes); false when the size has no area or the bitmap cannot be made.
-bool DrawCaretImage(HCURSOR cursor, int size, bool capsMark);
+bool DrawLabelImage(HCURSOR cursor, int size, bool capsMark);
 
-// The plate's size (CaretPlateSize), 0 before the first image.
-int CaretImageWidth();
-int CaretImageHeight();
+// The label's size (LabelSize), 0 before the first image.
+int LabelImageWidth();
+int LabelImageHeight();
 
 // A memory device context with the image selected, for painting; NULL
 // before the first image.
-HDC CaretImageDC();
+HDC LabelImageDC();
 
 // Pixel (x, y) of the image as 0xRRGGBB; -1 outside it or before the first
 // image.
-int CaretImagePixel(int x, int y);
+int LabelImagePixel(int x, int y);
 
 // Frees the bitmap and the device context.
-void FreeCaretImage();
+void FreeLabelImage();
 
 #endif

@@ -1,11 +1,11 @@
-#include "caret/caret_place.h"
+#include "caret/label_place.h"
 
 #include "pictures/tag_pictures.h"
 
 // The box of the tag or flag is the one the made tags are cleared in, which
 // is where every built-in tag and flag lies too; the mark lies above it,
 // inside its columns, and right of the I-beam.
-bool CaretPictureArea(int size, bool capsMark, RECT *area)
+bool LabelPictureArea(int size, bool capsMark, RECT *area)
 {
     const TagPictures *pictures = TagPicturesOfSize(size);
     if (pictures == NULL)
@@ -20,30 +20,30 @@ bool CaretPictureArea(int size, bool capsMark, RECT *area)
 }
 
 // A pixel per 32 of the cursor's size, rounded to the nearest.
-int CaretPlateMargin(int size)
+int LabelMargin(int size)
 {
     return (size + 16) / 32;
 }
 
-bool CaretPlateSize(int size, bool capsMark, SIZE *plate)
+bool LabelSize(int size, bool capsMark, SIZE *label)
 {
     RECT area;
-    if (!CaretPictureArea(size, capsMark, &area))
+    if (!LabelPictureArea(size, capsMark, &area))
         return false;
-    int border = 2 * (CARET_PLATE_FRAME + CaretPlateMargin(size));
-    plate->cx = area.right - area.left + border;
-    plate->cy = area.bottom - area.top + border;
+    int border = 2 * (LABEL_FRAME + LabelMargin(size));
+    label->cx = area.right - area.left + border;
+    label->cy = area.bottom - area.top + border;
     return true;
 }
 
-POINT PlaceCaretPicture(const RECT *caret, int width, int height, const RECT *workArea)
+POINT PlaceLabel(const RECT *caret, int width, int height, const RECT *workArea)
 {
     POINT place;
-    place.x = caret->right + CARET_PICTURE_GAP;
+    place.x = caret->right + LABEL_GAP;
     if (place.x + width > workArea->right)
-        place.x = caret->left - CARET_PICTURE_GAP - width;
+        place.x = caret->left - LABEL_GAP - width;
     // Neither side fits: the work area is narrower than the caret with a
-    // picture on each side, and the picture keeps to it, left edge first.
+    // label on each side, and the label keeps to it, left edge first.
     if (place.x < workArea->left) {
         place.x = workArea->right - width;
         if (place.x < workArea->left)

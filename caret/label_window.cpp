@@ -1,22 +1,22 @@
-#include "caret/caret_window.h"
+#include "caret/label_window.h"
 
 #include "platform/program_handles.h"
 #include "platform/system_calls.h"
 #include "platform/windows_version.h"
-#include "caret/caret_image.h"
+#include "caret/label_image.h"
 
 #ifndef LWA_ALPHA
 #define LWA_ALPHA 0x00000002
 #endif
 
-struct CaretWindowState {
+struct LabelWindowState {
     bool classTried;   // registration asked once; a failure shows in the creation
     HWND window;
 };
 
-static CaretWindowState Picture;
+static LabelWindowState Label;
 
-static LRESULT CALLBACK CaretWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT CALLBACK LabelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_NCHITTEST:
@@ -28,8 +28,8 @@ static LRESULT CALLBACK CaretWindowProc(HWND window, UINT message, WPARAM wParam
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
-        if (CaretImageDC() != NULL)
-            BitBlt(dc, 0, 0, CaretImageWidth(), CaretImageHeight(), CaretImageDC(), 0, 0, SRCCOPY);
+        if (LabelImageDC() != NULL)
+            BitBlt(dc, 0, 0, LabelImageWidth(), LabelImageHeight(), LabelImageDC(), 0, 0, SRCCOPY);
         EndPaint(window, &paint);
         return 0;
     }
@@ -38,63 +38,63 @@ static LRESULT CALLBACK CaretWindowProc(HWND window, UINT message, WPARAM wParam
     }
 }
 
-static void RegisterCaretWindowClass()
+static void RegisterLabelWindowClass()
 {
-    if (Picture.classTried)
+    if (Label.classTried)
         return;
-    Picture.classTried = true;
+    Label.classTried = true;
     WNDCLASSA windowClass;
     ZeroMemory(&windowClass, sizeof(windowClass));
-    windowClass.lpfnWndProc = CaretWindowProc;
+    windowClass.lpfnWndProc = LabelWindowProc;
     windowClass.hInstance = ModuleInstance;
-    windowClass.lpszClassName = CARET_WINDOW_CLASS;
+    windowClass.lpszClassName = LABEL_WINDOW_CLASS;
     RegisterClassA(&windowClass);
 }
 
-static bool CreateCaretWindow()
+static bool CreateLabelWindow()
 {
-    RegisterCaretWindowClass();
+    RegisterLabelWindowClass();
     // Windows 2000 brought layered windows.
     bool layered = PlatformMajorVersion() >= 5 && Sys.SetLayeredWindowAttributes != NULL;
     DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
     if (layered)
         exStyle |= WS_EX_LAYERED | WS_EX_TRANSPARENT;
-    HWND window = CreateWindowExA(exStyle, CARET_WINDOW_CLASS, NULL, WS_POPUP, 0, 0,
-                                  CaretImageWidth(), CaretImageHeight(), NULL, NULL, ModuleInstance, NULL);
+    HWND window = CreateWindowExA(exStyle, LABEL_WINDOW_CLASS, NULL, WS_POPUP, 0, 0,
+                                  LabelImageWidth(), LabelImageHeight(), NULL, NULL, ModuleInstance, NULL);
     if (window == NULL)
         return false;
     // A layered window shows nothing until it is given its attributes.
     if (layered)
         Sys.SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
-    Picture.window = window;
+    Label.window = window;
     return true;
 }
 
-bool ShowCaretWindow(int left, int top, bool redraw)
+bool ShowLabelWindow(int left, int top, bool redraw)
 {
-    if (Picture.window == NULL && !CreateCaretWindow())
+    if (Label.window == NULL && !CreateLabelWindow())
         return false;
     if (redraw)
-        InvalidateRect(Picture.window, NULL, FALSE);
-    SetWindowPos(Picture.window, HWND_TOPMOST, left, top, CaretImageWidth(), CaretImageHeight(),
+        InvalidateRect(Label.window, NULL, FALSE);
+    SetWindowPos(Label.window, HWND_TOPMOST, left, top, LabelImageWidth(), LabelImageHeight(),
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }
 
-void HideCaretWindow()
+void HideLabelWindow()
 {
-    if (Picture.window != NULL)
-        ShowWindow(Picture.window, SW_HIDE);
+    if (Label.window != NULL)
+        ShowWindow(Label.window, SW_HIDE);
 }
 
-void DestroyCaretWindow()
+void DestroyLabelWindow()
 {
-    if (Picture.window != NULL)
-        DestroyWindow(Picture.window);
-    Picture.window = NULL;
+    if (Label.window != NULL)
+        DestroyWindow(Label.window);
+    Label.window = NULL;
 }
 
-HWND CaretWindow()
+HWND LabelWindow()
 {
-    return Picture.window;
+    return Label.window;
 }

@@ -4,16 +4,16 @@
 #include "platform/system_calls.h"
 #include "caret/caret_asking.h"
 #include "caret/caret_finder.h"
-#include "caret/caret_image.h"
-#include "caret/caret_place.h"
-#include "caret/caret_window.h"
+#include "caret/label_image.h"
+#include "caret/label_place.h"
+#include "caret/label_window.h"
 #include "indicator/cursor_choice.h"
 #include "pictures/layout_class.h"
 
 #define UNSHOWN_THREAD_FLAGS (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE)
 
 // What the window shows and where, as last set.
-struct CaretPictureState {
+struct LabelState {
     bool shown;
     bool placed;        // caret and workArea hold the caret the window was placed by
     RECT caret;
@@ -23,7 +23,7 @@ struct CaretPictureState {
     POINT place;
 };
 
-static CaretPictureState Caret;
+static LabelState Label;
 
 // Asked once: the program has one process, and it does not change.
 static DWORD OwnProcessId()
@@ -61,53 +61,53 @@ static void ReadWorkArea(const RECT *caret, RECT *workArea)
     workArea->bottom = 32767;
 }
 
-void HideCaretPicture()
+void HideLabel()
 {
-    if (!Caret.shown)
+    if (!Label.shown)
         return;
-    HideCaretWindow();
-    Caret.shown = false;
-    Caret.placed = false;
+    HideLabelWindow();
+    Label.shown = false;
+    Label.placed = false;
 }
 
-static void ShowCaretPicture(const RECT *caret, HCURSOR cursor, bool capsMark)
+static void ShowLabel(const RECT *caret, HCURSOR cursor, bool capsMark)
 {
-    bool redraw = cursor != Caret.cursor || capsMark != Caret.capsMark;
+    bool redraw = cursor != Label.cursor || capsMark != Label.capsMark;
     if (redraw) {
-        if (!DrawCaretImage(cursor, CursorSize(), capsMark)) {
-            Caret.cursor = NULL;
-            HideCaretPicture();
+        if (!DrawLabelImage(cursor, CursorSize(), capsMark)) {
+            Label.cursor = NULL;
+            HideLabel();
             return;
         }
-        Caret.cursor = cursor;
-        Caret.capsMark = capsMark;
+        Label.cursor = cursor;
+        Label.capsMark = capsMark;
     }
-    bool moved = !Caret.placed || !SameRect(caret, &Caret.caret);
+    bool moved = !Label.placed || !SameRect(caret, &Label.caret);
     if (moved) {
-        Caret.caret = *caret;
-        ReadWorkArea(caret, &Caret.workArea);
-        Caret.placed = true;
+        Label.caret = *caret;
+        ReadWorkArea(caret, &Label.workArea);
+        Label.placed = true;
     }
-    if (!moved && !redraw && Caret.shown)
+    if (!moved && !redraw && Label.shown)
         return;
-    POINT place = PlaceCaretPicture(caret, CaretImageWidth(), CaretImageHeight(), &Caret.workArea);
-    bool samePlace = place.x == Caret.place.x && place.y == Caret.place.y;
-    if (Caret.shown && samePlace && !redraw)
+    POINT place = PlaceLabel(caret, LabelImageWidth(), LabelImageHeight(), &Label.workArea);
+    bool samePlace = place.x == Label.place.x && place.y == Label.place.y;
+    if (Label.shown && samePlace && !redraw)
         return;
-    if (!ShowCaretWindow(place.x, place.y, redraw)) {
-        Caret.cursor = NULL;
-        Caret.placed = false;
+    if (!ShowLabelWindow(place.x, place.y, redraw)) {
+        Label.cursor = NULL;
+        Label.placed = false;
         return;
     }
-    Caret.place = place;
-    Caret.shown = true;
+    Label.place = place;
+    Label.shown = true;
 }
 
 void StopCaretTick()
 {
-    HideCaretPicture();
+    HideLabel();
     ForgetAccessibleCaret();
-    ForgetCaretWindowScale();
+    ForgetCaretHostScale();
 }
 
 void CaretTick(const GUITHREADINFO *info)
@@ -116,10 +116,10 @@ void CaretTick(const GUITHREADINFO *info)
         StopCaretTick();
         return;
     }
-    // A menu or a move loop of the focus thread hides the picture for a
+    // A menu or a move loop of the focus thread hides the label for a
     // while; the focus stays, and so does its caret object.
     if ((info->flags & UNSHOWN_THREAD_FLAGS) != 0) {
-        HideCaretPicture();
+        HideLabel();
         return;
     }
     DWORD process = 0;
@@ -131,34 +131,34 @@ void CaretTick(const GUITHREADINFO *info)
     }
     RECT caret;
     if (!FindCaret(info, &caret)) {
-        HideCaretPicture();
+        HideLabel();
         return;
     }
     int layoutClass = IndicatorClassOf(Sys.GetKeyboardLayout(thread));
     if (layoutClass == LAYOUT_UNRECOGNISED) {
-        HideCaretPicture();
+        HideLabel();
         return;
     }
     bool capsMark = CapsMarkShown(layoutClass);
     HCURSOR cursor = CursorForClass(layoutClass, capsMark);
     if (cursor == NULL) {
-        HideCaretPicture();
+        HideLabel();
         return;
     }
-    ShowCaretPicture(&caret, cursor, capsMark);
+    ShowLabel(&caret, cursor, capsMark);
 }
 
 // No cursor drawn yet, as far as the next tick can tell.
-void CaretColoursChanged()
+void LabelColoursChanged()
 {
-    Caret.cursor = NULL;
+    Label.cursor = NULL;
 }
 
-void DestroyCaretPicture()
+void DestroyLabel()
 {
-    ForgetCaretWindowScale();
-    DestroyCaretWindow();
-    FreeCaretImage();
-    CaretPictureState none = {};
-    Caret = none;
+    ForgetCaretHostScale();
+    DestroyLabelWindow();
+    FreeLabelImage();
+    LabelState none = {};
+    Label = none;
 }

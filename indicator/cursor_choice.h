@@ -1,6 +1,6 @@
 // What the indicator shows for a keyboard layout: its class, whether the
 // Caps Lock mark goes with it, and the cursor that carries both. The cursor
-// on the pointer and the picture beside the text cursor choose alike.
+// on the pointer and the label beside the text cursor choose alike.
 #ifndef ORU_CURSOR_CHOICE_H
 #define ORU_CURSOR_CHOICE_H
 

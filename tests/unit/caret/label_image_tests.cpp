@@ -1,6 +1,6 @@
-// The picture's part of every indicator cursor: it holds each pixel of the
+// The label's part of every indicator cursor: it holds each pixel of the
 // tag, the flag and the Caps Lock mark and none of the I-beam, at each size.
-// The image is the plate: a frame and a fill in the colours the system gives
+// The image is the label: a frame and a fill in the colours the system gives
 // when it is drawn, and inside them the cursor's own pixels of that part.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -16,8 +16,8 @@
 #include "platform/program_handles.h"
 #include "platform/system_calls.h"
 #include "pictures/caps_mark.h"
-#include "caret/caret_image.h"
-#include "caret/caret_place.h"
+#include "caret/label_image.h"
+#include "caret/label_place.h"
 #include "pictures/made_tags.h"
 
 namespace {
@@ -58,17 +58,17 @@ bool Inside(const RECT &area, int x, int y)
     return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
 }
 
-// The tooltip colours the tests give the plate; none of them is one of the
+// The tooltip colours the tests give the label; none of them is one of the
 // sixteen standard colours the cursors are drawn in.
-struct PlateColours {
+struct LabelColours {
     COLORREF fill;    // COLOR_INFOBK
     COLORREF frame;   // COLOR_INFOTEXT
 };
 
-const PlateColours Scheme = {RGB(0xF0, 0xE6, 0xA8), RGB(0x3A, 0x2C, 0x64)};
-const PlateColours OtherScheme = {RGB(0x28, 0x48, 0x50), RGB(0xD8, 0x98, 0x20)};
+const LabelColours Scheme = {RGB(0xF0, 0xE6, 0xA8), RGB(0x3A, 0x2C, 0x64)};
+const LabelColours OtherScheme = {RGB(0x28, 0x48, 0x50), RGB(0xD8, 0x98, 0x20)};
 
-PlateColours Colours;
+LabelColours Colours;
 std::vector<int> ColoursAsked;
 
 DWORD WINAPI FakeGetSysColor(int index)
@@ -87,23 +87,23 @@ int Rgb(COLORREF colour)
     return GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
 }
 
-// From the plate's edge to the picture's area: the 1-pixel frame and the
+// From the label's edge to the picture's area: the 1-pixel frame and the
 // margin (1 pixel at 32, 2 at 48 and 64).
 int Inset(int size)
 {
     return size == 32 ? 2 : 3;
 }
 
-// The image is the plate around the cursor's area: the frame on its
+// The image is the label around the cursor's area: the frame on its
 // outermost pixels, the fill in the margin inside it, and inside the margin
 // the cursor's area pixel for pixel, the fill wherever the cursor is
 // transparent.
-void ExpectPlate(const CursorPicture &picture, const RECT &area, int inset, const PlateColours &colours)
+void ExpectLabel(const CursorPicture &picture, const RECT &area, int inset, const LabelColours &colours)
 {
     int width = area.right - area.left + 2 * inset;
     int height = area.bottom - area.top + 2 * inset;
-    ASSERT_EQ(width, CaretImageWidth());
-    ASSERT_EQ(height, CaretImageHeight());
+    ASSERT_EQ(width, LabelImageWidth());
+    ASSERT_EQ(height, LabelImageHeight());
     int faults = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -121,15 +121,15 @@ void ExpectPlate(const CursorPicture &picture, const RECT &area, int inset, cons
                 if (expected == -1)
                     expected = Rgb(colours.fill);
             }
-            if (CaretImagePixel(x, y) != expected && faults++ < 5)
-                ADD_FAILURE() << what << " pixel (" << x << "," << y << ") " << std::hex << CaretImagePixel(x, y)
+            if (LabelImagePixel(x, y) != expected && faults++ < 5)
+                ADD_FAILURE() << what << " pixel (" << x << "," << y << ") " << std::hex << LabelImagePixel(x, y)
                               << ", expected " << expected;
         }
     }
 }
 
 // Every pixel of the I-beam is visible and outside the area, every other
-// visible pixel inside it; the plate drawn from the cursor holds the area.
+// visible pixel inside it; the label drawn from the cursor holds the area.
 void ExpectPictureOf(HCURSOR cursor, int size, bool capsMark, const PixelSet &ibeam, const std::string &what)
 {
     SCOPED_TRACE(what + " at " + std::to_string(size) + (capsMark ? " with the mark" : ""));
@@ -137,7 +137,7 @@ void ExpectPictureOf(HCURSOR cursor, int size, bool capsMark, const PixelSet &ib
     CursorPicture picture = ReadCursorPicture(cursor);
     ASSERT_EQ(size, picture.width);
     RECT area;
-    ASSERT_TRUE(CaretPictureArea(size, capsMark, &area));
+    ASSERT_TRUE(LabelPictureArea(size, capsMark, &area));
     int faults = 0;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -149,8 +149,8 @@ void ExpectPictureOf(HCURSOR cursor, int size, bool capsMark, const PixelSet &ib
                 ADD_FAILURE() << "pixel (" << x << "," << y << ") " << pixel << " outside the area";
         }
     }
-    ASSERT_TRUE(DrawCaretImage(cursor, size, capsMark));
-    ExpectPlate(picture, area, Inset(size), Colours);
+    ASSERT_TRUE(DrawLabelImage(cursor, size, capsMark));
+    ExpectLabel(picture, area, Inset(size), Colours);
 }
 
 HCURSOR IndicatorCursor(WORD id, int size, bool capsMark)
@@ -160,7 +160,7 @@ HCURSOR IndicatorCursor(WORD id, int size, bool capsMark)
     return (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR, size, size, 0);
 }
 
-class CaretImageTest : public testing::Test {
+class LabelImageTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -172,7 +172,7 @@ protected:
     }
     void TearDown() override
     {
-        FreeCaretImage();
+        FreeLabelImage();
         Sys = saved_;
     }
 
@@ -180,7 +180,7 @@ private:
     SystemCalls saved_;
 };
 
-TEST_F(CaretImageTest, EveryCursorsTagFlagAndMarkAndNoIBeam)
+TEST_F(LabelImageTest, EveryCursorsTagFlagAndMarkAndNoIBeam)
 {
     const char *const tags[] = {"It", "Mw", "Qj"};
     for (const CursorSizeCase &s : CursorSizes) {
@@ -205,10 +205,10 @@ TEST_F(CaretImageTest, EveryCursorsTagFlagAndMarkAndNoIBeam)
     }
 }
 
-// The plate's size at each cursor size, within 8 to 32 pixels each way at
+// The label's size at each cursor size, within 8 to 32 pixels each way at
 // 32 and larger at each larger size; the frame all round it, the fill
 // inside, and the letters' black and white or the flag's colours on it.
-TEST_F(CaretImageTest, ThePlateAtEachSize)
+TEST_F(LabelImageTest, TheLabelAtEachSize)
 {
     const struct { int size; bool mark; int width, height; } cases[] = {
         {32, false, 23, 17}, {32, true, 23, 29},
@@ -228,22 +228,22 @@ TEST_F(CaretImageTest, ThePlateAtEachSize)
             EXPECT_LT(cases[n - 2].width, c.width);
             EXPECT_LT(cases[n - 2].height, c.height);
         }
-        SIZE plate = {};
-        ASSERT_TRUE(CaretPlateSize(c.size, c.mark, &plate));
-        EXPECT_EQ(c.width, plate.cx) << c.size << " mark " << c.mark;
-        EXPECT_EQ(c.height, plate.cy) << c.size << " mark " << c.mark;
+        SIZE label = {};
+        ASSERT_TRUE(LabelSize(c.size, c.mark, &label));
+        EXPECT_EQ(c.width, label.cx) << c.size << " mark " << c.mark;
+        EXPECT_EQ(c.height, label.cy) << c.size << " mark " << c.mark;
         for (const auto &p : pictures) {
             SCOPED_TRACE(testing::Message() << "cursor " << p.id << " at " << c.size << (c.mark ? " marked" : ""));
             HCURSOR cursor = IndicatorCursor(p.id, c.size, c.mark);
-            ASSERT_TRUE(DrawCaretImage(cursor, c.size, c.mark));
+            ASSERT_TRUE(DrawLabelImage(cursor, c.size, c.mark));
             DestroyCursor(cursor);
-            ASSERT_EQ(c.width, CaretImageWidth());
-            ASSERT_EQ(c.height, CaretImageHeight());
+            ASSERT_EQ(c.width, LabelImageWidth());
+            ASSERT_EQ(c.height, LabelImageHeight());
             int frameSeen = 0, fillSeen = 0;
             std::set<int> inside;
             for (int y = 0; y < c.height; ++y) {
                 for (int x = 0; x < c.width; ++x) {
-                    int pixel = CaretImagePixel(x, y);
+                    int pixel = LabelImagePixel(x, y);
                     if (x == 0 || y == 0 || x == c.width - 1 || y == c.height - 1)
                         frameSeen += pixel == frame;
                     else if (pixel == fill)
@@ -257,13 +257,13 @@ TEST_F(CaretImageTest, ThePlateAtEachSize)
             EXPECT_EQ(p.colours, inside) << "the picture's colours, and no others";
         }
     }
-    EXPECT_EQ(-1, CaretImagePixel(-1, 0));
-    EXPECT_EQ(-1, CaretImagePixel(0, CaretImageHeight()));
+    EXPECT_EQ(-1, LabelImagePixel(-1, 0));
+    EXPECT_EQ(-1, LabelImagePixel(0, LabelImageHeight()));
 }
 
 // The colours are asked at every drawing, so a new colour scheme shows at
 // the next picture.
-TEST_F(CaretImageTest, TheColoursOfTheSchemeAtEachDrawing)
+TEST_F(LabelImageTest, TheColoursOfTheSchemeAtEachDrawing)
 {
     const struct { WORD id; bool mark; } cases[] = {{104, false}, {101, true}, {138, true}};
     for (const auto &c : cases) {
@@ -271,24 +271,24 @@ TEST_F(CaretImageTest, TheColoursOfTheSchemeAtEachDrawing)
         HCURSOR cursor = IndicatorCursor(c.id, 32, c.mark);
         CursorPicture picture = ReadCursorPicture(cursor);
         RECT area;
-        ASSERT_TRUE(CaretPictureArea(32, c.mark, &area));
-        for (const PlateColours &colours : {Scheme, OtherScheme}) {
+        ASSERT_TRUE(LabelPictureArea(32, c.mark, &area));
+        for (const LabelColours &colours : {Scheme, OtherScheme}) {
             Colours = colours;
             ColoursAsked.clear();
-            ASSERT_TRUE(DrawCaretImage(cursor, 32, c.mark));
+            ASSERT_TRUE(DrawLabelImage(cursor, 32, c.mark));
             EXPECT_EQ(std::set<int>({COLOR_INFOBK, COLOR_INFOTEXT}),
                       std::set<int>(ColoursAsked.begin(), ColoursAsked.end()));
-            ExpectPlate(picture, area, Inset(32), colours);
+            ExpectLabel(picture, area, Inset(32), colours);
         }
         DestroyCursor(cursor);
     }
 }
 
-TEST_F(CaretImageTest, NoCursorOrNoSizeDrawsNothing)
+TEST_F(LabelImageTest, NoCursorOrNoSizeDrawsNothing)
 {
     HCURSOR cursor = MakeCapsCursor(101, 32);
-    EXPECT_FALSE(DrawCaretImage(NULL, 32, false));
-    EXPECT_FALSE(DrawCaretImage(cursor, 40, false));
+    EXPECT_FALSE(DrawLabelImage(NULL, 32, false));
+    EXPECT_FALSE(DrawLabelImage(cursor, 40, false));
     DestroyCursor(cursor);
 }
 

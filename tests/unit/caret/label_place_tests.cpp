@@ -1,8 +1,8 @@
-// Where the picture goes beside the caret, and which part of a cursor it is.
+// Where the label goes beside the caret, and which part of a cursor it is.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "caret/caret_place.h"
+#include "caret/label_place.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ RECT Rect(int left, int top, int right, int bottom)
 
 // The tag or flag box of each size, and with the Caps Lock mark the rows
 // of the mark above it; right and bottom exclusive.
-TEST(CaretPictureArea, TheTagBoxAndTheMarkRowsOfEachSize)
+TEST(LabelPictureArea, TheTagBoxAndTheMarkRowsOfEachSize)
 {
     const struct { int size; bool mark; RECT area; } cases[] = {
         {32, false, {7, 13, 26, 26}},  {32, true, {7, 1, 26, 26}},
@@ -23,7 +23,7 @@ TEST(CaretPictureArea, TheTagBoxAndTheMarkRowsOfEachSize)
     };
     for (const auto &c : cases) {
         RECT area = {};
-        ASSERT_TRUE(CaretPictureArea(c.size, c.mark, &area)) << c.size;
+        ASSERT_TRUE(LabelPictureArea(c.size, c.mark, &area)) << c.size;
         EXPECT_EQ(c.area.left, area.left) << c.size << " mark " << c.mark;
         EXPECT_EQ(c.area.top, area.top) << c.size << " mark " << c.mark;
         EXPECT_EQ(c.area.right, area.right) << c.size << " mark " << c.mark;
@@ -36,7 +36,7 @@ TEST(CaretPictureArea, TheTagBoxAndTheMarkRowsOfEachSize)
         }
     }
     RECT untouched = Rect(1, 2, 3, 4);
-    EXPECT_FALSE(CaretPictureArea(40, false, &untouched));
+    EXPECT_FALSE(LabelPictureArea(40, false, &untouched));
     EXPECT_EQ(1, untouched.left);
 }
 
@@ -49,7 +49,7 @@ struct PlaceCase {
     int width, height;   // the picture's area at 32 (19 x 13, 19 x 25 with the mark), 48, 64
     RECT work;
     int x, y;
-    bool beside;         // the case has room for the picture beside the caret
+    bool beside;         // the case has room for the label beside the caret
 };
 
 const PlaceCase PlaceCases[] = {
@@ -79,15 +79,15 @@ const PlaceCase PlaceCases[] = {
     {"second monitor, bottom edge, 48", {-700, 810, -698, 831}, 29, 20, LeftMonitor, -696, 804, true},
     {"second monitor, top left corner, 64 with the mark", {-1280, -200, -1278, -172}, 38, 50, LeftMonitor, -1276, -200, true},
     {"work area too narrow for either side", {10, 50, 11, 64}, 19, 13, {0, 0, 30, 100}, 11, 51, false},
-    {"work area narrower than the picture", {5, 50, 6, 64}, 19, 13, {0, 0, 10, 100}, 0, 51, false},
-    {"work area lower than the picture", {500, 50, 501, 64}, 19, 25, {0, 40, 1024, 60}, 503, 40, false},
+    {"work area narrower than the label", {5, 50, 6, 64}, 19, 13, {0, 0, 10, 100}, 0, 51, false},
+    {"work area lower than the label", {500, 50, 501, 64}, 19, 25, {0, 40, 1024, 60}, 503, 40, false},
 };
 
-TEST(PlaceCaretPicture, BesideTheCaretInsideTheWorkArea)
+TEST(PlaceLabel, BesideTheCaretInsideTheWorkArea)
 {
     for (const PlaceCase &c : PlaceCases) {
         SCOPED_TRACE(c.what);
-        POINT place = PlaceCaretPicture(&c.caret, c.width, c.height, &c.work);
+        POINT place = PlaceLabel(&c.caret, c.width, c.height, &c.work);
         EXPECT_EQ(c.x, place.x);
         EXPECT_EQ(c.y, place.y);
         if (!c.beside)

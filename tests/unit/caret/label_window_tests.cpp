@@ -1,11 +1,11 @@
-// The picture's real window: its class, styles and shape (the plate's whole
+// The label's real window: its class, styles and shape (the label's whole
 // rectangle) on each line of Windows, and that showing and moving it leave
 // the focus, the active and the foreground window where they were.
 #include "fakes/caret_test.h"
 
-#include "caret/caret_image.h"
+#include "caret/label_image.h"
 #include "indicator/caret_tick.h"
-#include "caret/caret_window.h"
+#include "caret/label_window.h"
 #include "indicator/cursor_choice.h"
 #include "wine_check.h"
 
@@ -21,9 +21,9 @@ void Tick(const GUITHREADINFO *info)
     CaretTick(info);
 }
 
-class CaretWindowTest : public CaretTest {};
+class LabelWindowTest : public CaretTest {};
 
-TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
+TEST_F(LabelWindowTest, TheStylesAndTheShapeOnEachLine)
 {
     const struct { DWORD major; DWORD exStyle; bool layered; } cases[] = {
         {4, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, false},
@@ -37,7 +37,7 @@ TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
         World.majorVersion = c.major;
         GUITHREADINFO info = SystemCaretInfo(Edit, 40, 30);
         Tick(&info);
-        HWND window = CaretWindow();
+        HWND window = LabelWindow();
         ASSERT_TRUE(window != NULL);
         char name[64] = "";
         GetClassNameA(window, name, sizeof(name));
@@ -50,11 +50,11 @@ TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
         EXPECT_EQ(HTTRANSPARENT, SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(45, 35)));
         EXPECT_EQ(MA_NOACTIVATE, SendMessageA(window, WM_MOUSEACTIVATE, (WPARAM)window, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)));
 
-        // The plate's rectangle, whole: no region cuts it, no colour key.
+        // The label's rectangle, whole: no region cuts it, no colour key.
         RECT rect = {};
         GetWindowRect(window, &rect);
-        EXPECT_EQ(CaretImageWidth(), rect.right - rect.left);
-        EXPECT_EQ(CaretImageHeight(), rect.bottom - rect.top);
+        EXPECT_EQ(LabelImageWidth(), rect.right - rect.left);
+        EXPECT_EQ(LabelImageHeight(), rect.bottom - rect.top);
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         EXPECT_EQ(ERROR, GetWindowRgn(window, region)) << "no region";
         DeleteObject(region);
@@ -67,26 +67,26 @@ TEST_F(CaretWindowTest, TheStylesAndTheShapeOnEachLine)
             EXPECT_EQ((DWORD)LWA_ALPHA, flags) << "opaque, with no colour key";
             EXPECT_EQ(255, alpha);
         }
-        DestroyCaretPicture();
+        DestroyLabel();
         EXPECT_FALSE(IsWindow(window));
     }
 }
 
-// Messages that would mean the picture took the activation or the focus.
+// Messages that would mean the label took the activation or the focus.
 std::vector<UINT> Activations;
 HHOOK ActivationHook;
 
 LRESULT CALLBACK LogActivation(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPSTRUCT *sent = (const CWPSTRUCT *)lParam;
-    if (code == HC_ACTION && sent->hwnd != NULL && sent->hwnd == CaretWindow() &&
+    if (code == HC_ACTION && sent->hwnd != NULL && sent->hwnd == LabelWindow() &&
         (sent->message == WM_ACTIVATE || sent->message == WM_NCACTIVATE || sent->message == WM_SETFOCUS ||
          sent->message == WM_ACTIVATEAPP))
         Activations.push_back(sent->message);
     return CallNextHookEx(ActivationHook, code, wParam, lParam);
 }
 
-TEST_F(CaretWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
+TEST_F(LabelWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
 {
     HWND editor = CreateWindowExA(0, "EDIT", "typed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200,
                                   NULL, NULL, GetModuleHandleA(NULL), NULL);
@@ -107,7 +107,7 @@ TEST_F(CaretWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
     if (foreground != editor && !RunningUnderWine()) {
         DestroyWindow(editor);
         GTEST_SKIP() << "Windows kept the foreground from the test's window (its foreground lock), "
-                        "so there is no foreground for the picture to leave alone";
+                        "so there is no foreground for the label to leave alone";
     }
     ASSERT_EQ(editor, foreground);
     ASSERT_EQ(editor, GetFocus());
@@ -118,13 +118,13 @@ TEST_F(CaretWindowTest, ShowingAndMovingTakeNoFocusOrForeground)
         SCOPED_TRACE(caretX);
         GUITHREADINFO info = SystemCaretInfo(Edit, caretX, 30);
         Tick(&info);
-        ASSERT_TRUE(IsWindowVisible(CaretWindow()));
+        ASSERT_TRUE(IsWindowVisible(LabelWindow()));
         PumpMessages();
         EXPECT_EQ(editor, GetForegroundWindow());
         EXPECT_EQ(editor, GetActiveWindow());
         EXPECT_EQ(editor, GetFocus());
     }
-    HideCaretPicture();
+    HideLabel();
     EXPECT_EQ(editor, GetForegroundWindow());
     EXPECT_EQ(editor, GetFocus());
     EXPECT_TRUE(Activations.empty()) << Activations.size() << " activation messages, the first "

@@ -41,7 +41,7 @@ void CaretTest::SetUp()
 void CaretTest::TearDown()
 {
     EndCaretAsking(2000);
-    DestroyCaretPicture();
+    DestroyLabel();
     RestoreSystemCalls();
     GetSettings()->Flags = savedFlags_;
     GetSettings()->OtherLanguages = savedOtherLanguages_;

@@ -1,7 +1,7 @@
 // The fixture of the caret's tests: the caret's fakes (fakes/fake_world.h),
 // the module instance, both options off and letter tags shown; the display
 // mode and the option switches are put back after the test, and the table,
-// and the picture destroyed.
+// and the label destroyed.
 #ifndef ORU_TEST_CARET_TEST_H
 #define ORU_TEST_CARET_TEST_H
 

@@ -286,11 +286,16 @@ void InstallDpiFakes(DpiSystem system)
 }
 
 // A new world on the table as the program started with it, the calls
-// logged from this thread.
+// logged from this thread. The table is saved with every library the
+// program may load already loaded, so that putting it back never takes an
+// entry from under the caret thread, which may be loading ole32 and oleacc
+// at that moment.
 static void BeginWorld()
 {
     static bool realSaved;
     if (!realSaved) {
+        for (int library = 0; library < LIBRARY_COUNT; ++library)
+            LoadSystemCalls((SystemLibrary)library);
         RealSys = Sys;
         realSaved = true;
     }

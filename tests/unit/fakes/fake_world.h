@@ -5,8 +5,9 @@
 // (the caret thread asks the clock too).
 //
 // A test installs one of the sets below, each on the table as the program
-// started with it (RealSys), and puts the table back afterwards (the
-// fixtures of indicator_test.h and caret_test.h do both).
+// started with it (RealSys, with the libraries it loads when needed already
+// loaded), and puts the table back afterwards (the fixtures of
+// indicator_test.h and caret_test.h do both).
 #ifndef ORU_TEST_FAKE_WORLD_H
 #define ORU_TEST_FAKE_WORLD_H
 
@@ -122,7 +123,8 @@ struct CopyRecord {
 };
 extern std::vector<CopyRecord> Copies;
 
-// The Sys table as the program starts with it.
+// The Sys table as the program starts with it, and every library it loads
+// when needed loaded.
 extern SystemCalls RealSys;
 
 // The pointer's world: the pointer at (321, 123) over a valid window of

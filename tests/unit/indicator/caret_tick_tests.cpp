@@ -1,28 +1,28 @@
-// The tick of the picture beside the text cursor: when it shows, where, what
+// The tick of the label beside the text cursor: when it shows, where, what
 // it costs when nothing changed, and what hides it.
 #include "fakes/caret_test.h"
 
 #include <algorithm>
 
-#include "caret/caret_image.h"
+#include "caret/label_image.h"
 #include "indicator/caret_tick.h"
-#include "caret/caret_window.h"
+#include "caret/label_window.h"
 #include "indicator/cursor_choice.h"
 
 namespace {
 
 HWND const Edit = (HWND)(DWORD_PTR)0x00E0D170;   // a window of another process, as the fakes tell
 
-// Messages the system sent the picture's window, logged by a hook on the
+// Messages the system sent the label's window, logged by a hook on the
 // program's thread.
-std::vector<UINT> PictureMessages;
+std::vector<UINT> LabelMessages;
 HHOOK MessageHook;
 
-LRESULT CALLBACK LogPictureMessage(int code, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK LogLabelMessage(int code, WPARAM wParam, LPARAM lParam)
 {
     const CWPSTRUCT *sent = (const CWPSTRUCT *)lParam;
-    if (code == HC_ACTION && sent->hwnd != NULL && sent->hwnd == CaretWindow())
-        PictureMessages.push_back(sent->message);
+    if (code == HC_ACTION && sent->hwnd != NULL && sent->hwnd == LabelWindow())
+        LabelMessages.push_back(sent->message);
     return CallNextHookEx(MessageHook, code, wParam, lParam);
 }
 
@@ -34,8 +34,8 @@ protected:
         World.offset.x = 100;
         World.offset.y = 200;
         info_ = SystemCaretInfo(Edit, 50, 20);   // on the screen (150, 220) to (151, 234)
-        PictureMessages.clear();
-        MessageHook = SetWindowsHookExA(WH_CALLWNDPROC, LogPictureMessage, NULL, GetCurrentThreadId());
+        LabelMessages.clear();
+        MessageHook = SetWindowsHookExA(WH_CALLWNDPROC, LogLabelMessage, NULL, GetCurrentThreadId());
     }
     void TearDown() override
     {
@@ -52,13 +52,13 @@ protected:
 
     static bool Shown()
     {
-        return CaretWindow() != NULL && IsWindowVisible(CaretWindow());
+        return LabelWindow() != NULL && IsWindowVisible(LabelWindow());
     }
 
     static RECT Place()
     {
         RECT place = {};
-        GetWindowRect(CaretWindow(), &place);
+        GetWindowRect(LabelWindow(), &place);
         return place;
     }
 
@@ -100,7 +100,7 @@ TEST_F(CaretTickTest, ACaretInARightToLeftWindow)
     EXPECT_EQ(152, World.monitorRectSeen.right);
 }
 
-// Same caret, same focus, same picture: the three calls that find the caret
+// Same caret, same focus, same label: the three calls that find the caret
 // and the layout (and the Caps Lock key with its option on), nothing sent
 // to the window, nothing to repaint.
 TEST_F(CaretTickTest, ASteadyTickMakesThreeCallsAndTouchesNoWindow)
@@ -119,22 +119,22 @@ TEST_F(CaretTickTest, ASteadyTickMakesThreeCallsAndTouchesNoWindow)
         PumpMessages();
         RECT before = Place();
         ClearCalls();
-        PictureMessages.clear();
+        LabelMessages.clear();
         for (int i = 0; i < 5; ++i) {
             Tick();
             EXPECT_EQ(c.calls, Calls());
             ClearCalls();
         }
-        EXPECT_TRUE(PictureMessages.empty()) << PictureMessages.size() << " messages, the first "
-                                             << (PictureMessages.empty() ? 0 : PictureMessages[0]);
+        EXPECT_TRUE(LabelMessages.empty()) << LabelMessages.size() << " messages, the first "
+                                             << (LabelMessages.empty() ? 0 : LabelMessages[0]);
         RECT after = Place();
         EXPECT_EQ(before.left, after.left);
         EXPECT_EQ(before.top, after.top);
-        EXPECT_FALSE(GetUpdateRect(CaretWindow(), NULL, FALSE)) << "nothing to repaint";
+        EXPECT_FALSE(GetUpdateRect(LabelWindow(), NULL, FALSE)) << "nothing to repaint";
     }
 }
 
-// Typing moves the caret, and the picture by the same distance; the work
+// Typing moves the caret, and the label by the same distance; the work
 // area is asked again only then, and nothing is redrawn.
 TEST_F(CaretTickTest, FollowsTheCaretByItsDistance)
 {
@@ -144,15 +144,15 @@ TEST_F(CaretTickTest, FollowsTheCaretByItsDistance)
     info_.rcCaret.left += 7;
     info_.rcCaret.right += 7;
     ClearCalls();
-    PictureMessages.clear();
+    LabelMessages.clear();
     Tick();
     EXPECT_EQ("GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout MonitorFromRect GetMonitorInfoA",
               Calls());
-    EXPECT_EQ(1, std::count(PictureMessages.begin(), PictureMessages.end(), (UINT)WM_WINDOWPOSCHANGED));
+    EXPECT_EQ(1, std::count(LabelMessages.begin(), LabelMessages.end(), (UINT)WM_WINDOWPOSCHANGED));
     RECT moved = Place();
     EXPECT_EQ(first.left + 7, moved.left);
     EXPECT_EQ(first.top, moved.top);
-    EXPECT_FALSE(GetUpdateRect(CaretWindow(), NULL, FALSE)) << "moved, not redrawn";
+    EXPECT_FALSE(GetUpdateRect(LabelWindow(), NULL, FALSE)) << "moved, not redrawn";
 
     // The next line: down by the line's height.
     info_.rcCaret.top += 14;
@@ -161,23 +161,23 @@ TEST_F(CaretTickTest, FollowsTheCaretByItsDistance)
     EXPECT_EQ(first.top + 14, Place().top);
 }
 
-// A new picture for a new layout, display mode or Caps Lock state: drawn
+// A new label for a new layout, display mode or Caps Lock state: drawn
 // anew and repainted; the mark's rows are added above the tag, whose place
 // stays.
-TEST_F(CaretTickTest, RedrawsWhenThePictureChanges)
+TEST_F(CaretTickTest, RedrawsWhenTheLabelChanges)
 {
     SetOptions(false, true);
     Tick();
     PumpMessages();
     RECT plain = Place();
-    int firstPixel = CaretImagePixel(12, 7);   // the En tag's black
+    int firstPixel = LabelImagePixel(12, 7);   // the En tag's black
 
     const struct { const char *what; void (*change)(); int height; } cases[] = {
         {"As Flags", [] { SetFlagsShown(true); }, 17},
         {"another language", [] { World.layout = (HKL)(DWORD_PTR)0x04190419; }, 17},
         {"Caps Lock on", [] { World.keyState = 1; }, 29},
         {"Caps Lock off", [] { World.keyState = 0; }, 17},
-        {"a new colour scheme", [] { CaretColoursChanged(); }, 17},
+        {"a new colour scheme", [] { LabelColoursChanged(); }, 17},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,10 +187,10 @@ TEST_F(CaretTickTest, RedrawsWhenThePictureChanges)
         EXPECT_EQ(c.height, place.bottom - place.top);
         EXPECT_EQ(plain.bottom, place.bottom);
         EXPECT_EQ(plain.left, place.left);
-        EXPECT_TRUE(GetUpdateRect(CaretWindow(), NULL, FALSE)) << "to be repainted";
+        EXPECT_TRUE(GetUpdateRect(LabelWindow(), NULL, FALSE)) << "to be repainted";
         PumpMessages();
     }
-    EXPECT_NE(firstPixel, CaretImagePixel(12, 7)) << "the Russian flag, not the En tag";
+    EXPECT_NE(firstPixel, LabelImagePixel(12, 7)) << "the Russian flag, not the En tag";
 }
 
 GUITHREADINFO *NoAnswer(GUITHREADINFO *)
@@ -255,7 +255,7 @@ GUITHREADINFO *Blinking(GUITHREADINFO *info)
     return info;
 }
 
-TEST_F(CaretTickTest, WhatHidesThePicture)
+TEST_F(CaretTickTest, WhatHidesTheLabel)
 {
     const struct { const char *what; GUITHREADINFO *(*change)(GUITHREADINFO *); bool hidden; } cases[] = {
         {"no answer from the system", NoAnswer, true},
@@ -290,16 +290,16 @@ TEST_F(CaretTickTest, HidingIsFreeOnceHidden)
 {
     Tick();
     ASSERT_TRUE(Shown());
-    HideCaretPicture();
+    HideLabel();
     EXPECT_FALSE(Shown());
     PumpMessages();
     ClearCalls();
-    PictureMessages.clear();
-    HideCaretPicture();
+    LabelMessages.clear();
+    HideLabel();
     Tick(NULL);
-    HideCaretPicture();
+    HideLabel();
     EXPECT_EQ("", Calls());
-    EXPECT_TRUE(PictureMessages.empty());
+    EXPECT_TRUE(LabelMessages.empty());
     // And it comes back where the caret is.
     Tick();
     EXPECT_TRUE(Shown());
@@ -337,13 +337,13 @@ TEST_F(CaretTickTest, TheWorkAreaOfTheCaretsMonitor)
         EXPECT_NE(std::string::npos, Calls().find(c.calls)) << Calls();
         if (std::string(c.calls).find("SystemParametersInfoA") != std::string::npos)
             EXPECT_EQ((UINT)SPI_GETWORKAREA, World.actionSeen);
-        DestroyCaretPicture();
+        DestroyLabel();
         InstallCaretFakes();
     }
 }
 
-// A caret window of a program that is not aware of the scale, inside a focus
-// window of another scale: the caret window's scale is asked when the caret
+// A caret host of a program that is not aware of the scale, inside a focus
+// window of another scale: the caret host's scale is asked when the caret
 // comes to it, once while it stays there (the steady tick makes its three
 // calls still), and again after the caret was elsewhere or the tick stopped.
 TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
@@ -357,7 +357,7 @@ TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
         HWND caretWindow;
         bool stopFirst;
         const char *dpiCalls;   // the tick's calls up to MapWindowPoints
-        int left, bottom;       // the picture's
+        int left, bottom;       // the label's
     } steps[] = {
         {"the caret comes to the unaware window", Edit, false,
          "GetWindowThreadProcessId GetDpiForSystem GetDpiForWindow MapWindowPoints", 179, 251},
