@@ -69,16 +69,14 @@ const LabelColours Scheme = {RGB(0xF0, 0xE6, 0xA8), RGB(0x3A, 0x2C, 0x64)};
 const LabelColours OtherScheme = {RGB(0x28, 0x48, 0x50), RGB(0xD8, 0x98, 0x20)};
 
 LabelColours Colours;
-std::vector<int> ColoursAsked;
 
-DWORD WINAPI FakeGetSysColor(int index)
+// The scheme the fake world's GetSysColor answers.
+void UseScheme(const LabelColours &colours)
 {
-    ColoursAsked.push_back(index);
-    if (index == COLOR_INFOBK)
-        return Colours.fill;
-    if (index == COLOR_INFOTEXT)
-        return Colours.frame;
-    return RGB(0x12, 0x34, 0x56);
+    Colours = colours;
+    World.sysColours[COLOR_INFOBK] = colours.fill;
+    World.sysColours[COLOR_INFOTEXT] = colours.frame;
+    World.coloursAsked.clear();
 }
 
 // A COLORREF as the image's pixels give it, 0xRRGGBB.
@@ -167,8 +165,7 @@ protected:
         ModuleInstance = GetModuleHandleA(NULL);
         saved_ = Sys;
         Sys.GetSysColor = FakeGetSysColor;
-        Colours = Scheme;
-        ColoursAsked.clear();
+        UseScheme(Scheme);
     }
     void TearDown() override
     {
@@ -273,11 +270,10 @@ TEST_F(LabelImageTest, TheColoursOfTheSchemeAtEachDrawing)
         RECT area;
         ASSERT_TRUE(LabelPictureArea(32, c.mark, &area));
         for (const LabelColours &colours : {Scheme, OtherScheme}) {
-            Colours = colours;
-            ColoursAsked.clear();
+            UseScheme(colours);
             ASSERT_TRUE(DrawLabelImage(cursor, 32, c.mark));
             EXPECT_EQ(std::set<int>({COLOR_INFOBK, COLOR_INFOTEXT}),
-                      std::set<int>(ColoursAsked.begin(), ColoursAsked.end()));
+                      std::set<int>(World.coloursAsked.begin(), World.coloursAsked.end()));
             ExpectLabel(picture, area, Inset(32), colours);
         }
         DestroyCursor(cursor);

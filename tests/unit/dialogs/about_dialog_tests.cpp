@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "fakes/fake_world.h"
 #include "platform/system_calls.h"
 #include "dialogs/about_dialog.h"
 #include "res/resource.h"
@@ -20,13 +21,6 @@
 namespace {
 
 // ---- fakes ----------------------------------------------------------------
-
-POINT FakePointer;
-BOOL WINAPI FakeGetCursorPos(LPPOINT point)
-{
-    *point = FakePointer;
-    return TRUE;
-}
 
 struct ShellCall {
     HWND owner;
@@ -163,8 +157,9 @@ protected:
         savedSys = Sys;
         Sys.GetCursorPos = FakeGetCursorPos;
         Sys.ShellExecuteA = FakeShellExecuteA;
-        FakePointer.x = -10000;
-        FakePointer.y = -10000;
+        World.cursorPosResult = TRUE;   // the pointer as the fake world's GetCursorPos gives it
+        World.point.x = -10000;
+        World.point.y = -10000;
         ShellCalls.clear();
         SysCommands.clear();
     }
@@ -402,8 +397,8 @@ TEST_F(AboutDialogTest, PointerTestsAtTheLinkEdges)
             { r.left, r.top - 1, false },
         };
         for (const auto &p : points) {
-            FakePointer.x = p.x;
-            FakePointer.y = p.y;
+            World.point.x = p.x;
+            World.point.y = p.y;
             SetCursor(LoadCursorA(NULL, IDC_ARROW));
             EXPECT_EQ(p.inside, HoverLink(dialog, link)) << "hover on " << link << " at " << p.x << "," << p.y;
             EXPECT_EQ(p.inside, GetCursor() == LinkHandCursor())
@@ -418,8 +413,8 @@ TEST_F(AboutDialogTest, PointerTestsAtTheLinkEdges)
 
     // A control that is not there is never hit.
     RECT r = ScreenRect(dialog, IDC_FORUM_LINK);
-    FakePointer.x = r.left;
-    FakePointer.y = r.top;
+    World.point.x = r.left;
+    World.point.y = r.top;
     DestroyWindow(GetDlgItem(dialog, IDC_FORUM_LINK));
     EXPECT_FALSE(HoverLink(dialog, IDC_FORUM_LINK));
     EXPECT_FALSE(ClickLink(dialog, IDC_FORUM_LINK));
@@ -445,8 +440,8 @@ TEST_F(AboutDialogTest, ClickOpensHttpAndTheCaption)
         LanguageFile *file = c.file.empty() ? NULL : new LanguageFile(c.file);
         HWND dialog = Open();
         RECT r = ScreenRect(dialog, c.link);
-        FakePointer.x = r.left + 1;
-        FakePointer.y = r.top + 1;
+        World.point.x = r.left + 1;
+        World.point.y = r.top + 1;
         ShellCalls.clear();
         EXPECT_TRUE(ClickLink(dialog, c.link));
         ASSERT_EQ(1u, ShellCalls.size()) << c.address;
@@ -506,7 +501,7 @@ TEST_F(AboutDialogTest, MouseMessagesOverLinksAndElsewhere)
         { "forum link", onForum, WM_MBUTTONUP, FALSE, "", false, NULL, false, true },
     };
     for (const Case &c : cases) {
-        FakePointer = c.pointer;
+        World.point = c.pointer;
         ShellCalls.clear();
         SysCommands.clear();
         Tracking.clear();

@@ -14,7 +14,7 @@ static void Log(const char *name)
         World.calls.push_back(name);
 }
 
-static BOOL WINAPI FakeGetCursorPos(LPPOINT point)
+BOOL WINAPI FakeGetCursorPos(LPPOINT point)
 {
     Log("GetCursorPos");
     if (World.cursorPosResult)
@@ -103,9 +103,11 @@ static BOOL WINAPI FakeSetSystemCursor(HCURSOR cursor, DWORD id)
     return World.setSystemCursorResult;
 }
 
-static BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
+BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
 {
     Log("GetVersionExA");
+    ++World.versionQueries;
+    World.versionSizeSeen = info->dwOSVersionInfoSize;
     if (!World.versionSucceeds)
         return FALSE;
     info->dwMajorVersion = World.majorVersion;
@@ -125,10 +127,11 @@ static HCURSOR WINAPI RecordingCopyIcon(HICON icon)
     return copy;
 }
 
-static BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni)
+BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni)
 {
     Log("SystemParametersInfoA");
     World.actionSeen = action;
+    World.actionsSeen.push_back(action);
     if (action == 0x104E) {   // SPI_GETTHREADLOCALINPUTSETTINGS
         ++World.scopeQueries;
         World.scopeParam = param;
@@ -187,6 +190,14 @@ static BOOL WINAPI FakeGetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
     info->rcMonitor = World.monitorWork;
     info->rcWork = World.monitorWork;
     return TRUE;
+}
+
+DWORD WINAPI FakeGetSysColor(int index)
+{
+    Log("GetSysColor");
+    World.coloursAsked.push_back(index);
+    auto found = World.sysColours.find(index);
+    return found != World.sysColours.end() ? found->second : RGB(0x12, 0x34, 0x56);
 }
 
 static DWORD WINAPI FakeGetTickCount(void)

@@ -34,7 +34,7 @@ struct FakeWorld {
     DWORD process;
     HKL layout;                         // GetKeyboardLayout, of every thread
     SHORT keyState;                     // GetKeyState(VK_CAPITAL); 0 for any other key
-    // GetVersionExA: failing, or these.
+    // GetVersionExA: failing, or these (its record's size is not checked).
     bool versionSucceeds;
     DWORD majorVersion;
     DWORD minorVersion;
@@ -85,6 +85,8 @@ struct FakeWorld {
     BOOL toPhysicalResult;
     BOOL toLogicalResult;
     RECT windowRect;          // GetWindowRect, on the screen; failing where empty
+    // GetSysColor: the colour of each index listed, RGB(0x12, 0x34, 0x56) for any other.
+    std::map<int, COLORREF> sysColours;
 
     // ---- What was seen.
     std::vector<std::string> calls;
@@ -97,7 +99,10 @@ struct FakeWorld {
     std::vector<DWORD> installedAs;     // the system cursor ids they replaced
     std::vector<LCID> localesAsked;
     std::vector<LCTYPE> localeTypesAsked;
+    int versionQueries;                 // GetVersionExA calls
+    DWORD versionSizeSeen;              // and the record size the last one was given
     UINT actionSeen;                    // SystemParametersInfoA, the last action
+    std::vector<UINT> actionsSeen;      // and every action, in order
     int restores;
     UINT restoreAction, restoreParam, restoreWinIni;
     PVOID restoreData;
@@ -112,6 +117,7 @@ struct FakeWorld {
     DWORD monitorFlagsSeen;
     UINT monitorInfoSizeSeen;
     HWND dpiWindowSeen;
+    std::vector<int> coloursAsked;      // GetSysColor
 };
 
 extern FakeWorld World;
@@ -154,6 +160,14 @@ enum DpiSystem { DPI_SYSTEM_1607, DPI_SYSTEM_8_1, DPI_SYSTEM_VISTA, DPI_SYSTEM_E
 // conversions by 144 / 96, all succeeding, every window's rectangle 600 x 400
 // from the client area's origin.
 void InstallDpiFakes(DpiSystem system);
+
+// The fakes a test of its own puts into Sys by hand, answering from World
+// like the sets above: the pointer's position (cursorPosResult, point), the
+// version, SystemParametersInfoA and the colours of the scheme.
+BOOL WINAPI FakeGetCursorPos(LPPOINT point);
+BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info);
+BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
+DWORD WINAPI FakeGetSysColor(int index);
 
 // Puts the table back as the program started with it.
 void RestoreSystemCalls();

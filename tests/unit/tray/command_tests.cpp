@@ -61,7 +61,7 @@ TEST_F(CommandTest, EachModeItemTogglesTheMode)
         EXPECT_EQ(1, Command(c.command));
         EXPECT_EQ(c.before, GetSettings()->Flags) << "a second time gives the mode back";
         EXPECT_FALSE(PollTimerRan()) << "a mode change must not start the poll";
-        EXPECT_TRUE(CursorActions.empty()) << "a mode change must not touch the cursors";
+        EXPECT_TRUE(World.actionsSeen.empty()) << "a mode change must not touch the cursors";
     }
     EXPECT_FALSE(FileExists(iniPath)) << "a mode change waits for the exit to be saved";
 }
@@ -77,7 +77,7 @@ TEST_F(CommandTest, EnableStartsAndStopsThePollAndSaves)
     EXPECT_EQ(FLAG_SHOW_FLAGS | FLAG_ENABLED, GetSettings()->Flags);
     EXPECT_TRUE(DetectorWasReset()) << "switching on must forget the last window";
     EXPECT_TRUE(PollTimerRan()) << "switching on must start TIMER_POLL";
-    EXPECT_TRUE(CursorActions.empty()) << "switching on restores nothing";
+    EXPECT_TRUE(World.actionsSeen.empty()) << "switching on restores nothing";
     ASSERT_TRUE(FileExists(iniPath)) << "Enable must save the settings";
     EXPECT_EQ("Flags=3", FlagsLine());
     ASSERT_FALSE(NotifyCalls.empty()) << "the tray tip must follow the state";
@@ -92,7 +92,7 @@ TEST_F(CommandTest, EnableStartsAndStopsThePollAndSaves)
     EXPECT_EQ(1, Command(IDM_ENABLE));
     EXPECT_EQ(FLAG_SHOW_FLAGS, GetSettings()->Flags);
     EXPECT_FALSE(PollTimerRan()) << "switching off must stop TIMER_POLL";
-    EXPECT_EQ(std::vector<UINT>{SPI_SETCURSORS}, CursorActions) << "switching off restores the cursors";
+    EXPECT_EQ(std::vector<UINT>{SPI_SETCURSORS}, World.actionsSeen) << "switching off restores the cursors";
     ASSERT_TRUE(FileExists(iniPath));
     EXPECT_EQ("Flags=2", FlagsLine());
     ASSERT_FALSE(NotifyCalls.empty());

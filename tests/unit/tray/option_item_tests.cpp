@@ -57,7 +57,7 @@ TEST_F(OptionItemTest, EachSwitchFlipsItsOwnOptionAndResetsTheDetector)
             EXPECT_FALSE(ChangeDetector.CapsLock);
         }
     }
-    EXPECT_TRUE(CursorActions.empty()) << "the cursor changes at the next tick, not at the command";
+    EXPECT_TRUE(World.actionsSeen.empty()) << "the cursor changes at the next tick, not at the command";
     EXPECT_FALSE(FileExists(iniPath)) << "a switch waits for the next save";
 }
 
@@ -151,7 +151,7 @@ TEST_F(TextCursorItemTest, ItsCommandFlipsTheOptionAndKeepsTheDetector)
         EXPECT_EQ(5, ChangeDetector.Class);
         EXPECT_TRUE(ChangeDetector.CapsLock);
     }
-    EXPECT_TRUE(CursorActions.empty());
+    EXPECT_TRUE(World.actionsSeen.empty());
     EXPECT_FALSE(FileExists(iniPath)) << "a switch waits for the next save";
 }
 

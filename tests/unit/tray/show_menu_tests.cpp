@@ -61,8 +61,8 @@ protected:
     {
         Seen = OpenMenu();
         Ticks = 0;
-        FakeCursor.x = 123;
-        FakeCursor.y = 45;
+        World.point.x = 123;
+        World.point.y = 45;
         UINT_PTR timer = SetTimer(NULL, 0, 50, LookAtMenu);
         ShowTrayMenu(window);
         KillTimer(NULL, timer);

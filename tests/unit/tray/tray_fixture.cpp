@@ -87,8 +87,6 @@ std::vector<UINT> CheckedItems(HMENU menu)
 
 std::vector<NotifyCall> NotifyCalls;
 std::vector<ShellCall> ShellCalls;
-std::vector<UINT> CursorActions;
-POINT FakeCursor;
 
 static BOOL WINAPI FakeShellNotifyIcon(DWORD message, PNOTIFYICONDATAA data)
 {
@@ -117,26 +115,16 @@ static HINSTANCE WINAPI FakeShellExecute(HWND owner, LPCSTR verb, LPCSTR file, L
     return (HINSTANCE)33;
 }
 
-static BOOL WINAPI FakeSystemParametersInfo(UINT action, UINT, PVOID, UINT)
-{
-    CursorActions.push_back(action);
-    return TRUE;
-}
-
-static BOOL WINAPI FakeGetCursorPos(LPPOINT point)
-{
-    *point = FakeCursor;
-    return TRUE;
-}
-
 void InstallShellFakes()
 {
     NotifyCalls.clear();
     ShellCalls.clear();
-    CursorActions.clear();
+    World.actionsSeen.clear();
+    World.restoreResult = TRUE;
+    World.cursorPosResult = TRUE;
     Sys.Shell_NotifyIconA = FakeShellNotifyIcon;
     Sys.ShellExecuteA = FakeShellExecute;
-    Sys.SystemParametersInfoA = FakeSystemParametersInfo;
+    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
     Sys.GetCursorPos = FakeGetCursorPos;
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/fake_world.h"
 #include "platform/system_calls.h"
 #include "settings/settings.h"
 #include "whole_file.h"
@@ -65,10 +66,10 @@ struct ShellCall {
 
 extern std::vector<NotifyCall> NotifyCalls;
 extern std::vector<ShellCall> ShellCalls;
-extern std::vector<UINT> CursorActions;   // SystemParametersInfoA actions
-extern POINT FakeCursor;
 
-// Puts the recording fakes in the Sys table; the fixture restores it.
+// Puts the recording fakes of the shell in the Sys table, and the fake
+// world's SystemParametersInfoA (World.actionsSeen) and GetCursorPos
+// (World.point); the fixture restores it.
 void InstallShellFakes();
 
 // ---- files and registry ---------------------------------------------------------
