@@ -5,24 +5,24 @@
 #include "app/main_window.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/hotkeys_dialog.h"
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 #include "pointer/change_detector.h"
 #include "pointer/system_cursor.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/language_menu.h"
 #include "text/text_lookup.h"
-#include "tray/autostart.h"
-#include "tray/hotkey.h"
+#include "autostart/autostart.h"
+#include "hotkey/hotkey.h"
 #include "tray/tray_icon.h"
-#include "tray/web_site.h"
+#include "web_site/web_site.h"
 
 // The support message: up to 779 characters and the terminator.
 #define SUPPORT_TEXT_LIMIT 779
 
 // Switches the indicator. On: forget the last window seen, so that the next
 // tick installs a cursor even over the same window, and start polling.
-// Off: stop polling, give the user's cursors back and hide the picture
+// Off: stop polling, give the user's cursors back and hide the label
 // beside the text cursor at once.
 static void ToggleIndicator(HWND window)
 {
@@ -35,7 +35,7 @@ static void ToggleIndicator(HWND window)
     } else {
         KillTimer(window, TIMER_POLL);
         RestoreSystemCursors();
-        HideCaretPicture();
+        HideLabel();
     }
     UpdateTrayTip(window, enabled);
 }
@@ -63,7 +63,7 @@ static void ToggleCapsLock()
     ChangeDetectorReset();
 }
 
-// The picture beside the text cursor shows or goes at the next tick; the
+// The label beside the text cursor shows or goes at the next tick; the
 // pointer's cursor is not concerned. Where the system cannot find the caret
 // the item is greyed and the tick leaves the option alone, so the switch
 // only flips the setting there.

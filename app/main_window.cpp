@@ -4,16 +4,16 @@
 
 #include "app/crash_filter.h"
 #include "caret/caret_asking.h"
-#include "caret/caret_tick.h"
+#include "indicator/caret_tick.h"
 #include "pointer/input_scope.h"
 #include "indicator/poll_tick.h"
 #include "pointer/system_cursor.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/text_lookup.h"
-#include "tray/autostart.h"
+#include "autostart/autostart.h"
 #include "app/commands.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
 
@@ -82,7 +82,7 @@ static LRESULT OnCreate(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 static LRESULT OnDestroy(HWND window)
 {
     KillTimer(window, TIMER_POLL);
-    DestroyCaretPicture();
+    DestroyLabel();
     SetHotKeyRegistration(window, false, false);
     SetTrayIcon(window, false);
     PostQuitMessage(0);
@@ -130,7 +130,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return DefWindowProcA(window, message, wParam, lParam);
 
     case WM_SYSCOLORCHANGE:
-        CaretColoursChanged();
+        LabelColoursChanged();
         return 0;
 
     case WM_INITMENUPOPUP:

@@ -69,7 +69,7 @@ WINDOW_CALLS = ('CreateWindowExA', 'CreateWindowExW', 'DestroyWindow', 'SetWindo
 SPI_SETTHREADLOCALINPUTSETTINGS = 0x104F
 WM_SETTINGCHANGE = 0x001A
 CARET_TEXT = 'The quick brown fox'
-CARET_PICTURE_CLASS = 'Oru Text Cursor Window Class'
+LABEL_WINDOW_CLASS = 'Oru Text Cursor Window Class'
 # The caret target's arguments: a caret 1 x 16 pixels at 20, 30 in its client
 # area that only the accessible caret query tells.
 ACCESSIBLE_CARET = ('accessible', 20, 30, 1, 16)
@@ -84,14 +84,14 @@ ACCESSIBLE_CARET = ('accessible', 20, 30, 1, 16)
 # (the end-to-end tests' caret target in front: no system caret, an
 # accessible one), 'acc-typing' (the same while a key is typed into it every
 # TYPING_PERIOD s, real X input that Wine counts as such), 'session-caret'
-# (both of the first two: the scope's and the picture's questions about the
+# (both of the first two: the scope's and the label's questions about the
 # foreground in one tick). goal: the most calls a steady tick may make, when
 # tick_calls is not the exact list.
 Case = collections.namedtuple('Case', 'label what settings locale tick_calls scene goal')
 SESSION_SCENES = ('session', 'session-caret')
 NOTEPAD_SCENES = ('session', 'caret', 'session-caret')
 TYPED_SCENES = ('caret', 'session-caret')
-PICTURE_SCENES = ('caret', 'acc-caret', 'acc-typing', 'session-caret')
+LABEL_SCENES = ('caret', 'acc-caret', 'acc-typing', 'session-caret')
 ACCESSIBLE_SCENES = ('acc-caret', 'acc-typing')
 TYPING_PERIOD = 0.15
 # The caret thread's calls from the program's image that tell its work: one
@@ -290,10 +290,10 @@ class Bench:
             return 'no --probe (the end-to-end tests\' probe program)'
         if case.scene in SESSION_SCENES and not self.args.scope_library:
             return 'no --scope-library (the end-to-end tests\' planted session_scope.dll)'
-        if case.scene in PICTURE_SCENES:
+        if case.scene in LABEL_SCENES:
             with open(os.path.join(self.args.stage, EXE), 'rb') as f:
-                if CARET_PICTURE_CLASS.encode('ascii') not in f.read():
-                    return 'this build has no picture beside the text cursor'
+                if LABEL_WINDOW_CLASS.encode('ascii') not in f.read():
+                    return 'this build has no label beside the text cursor'
         if case.scene in ACCESSIBLE_SCENES and not self.args.caret_target:
             return 'no --caret-target (the end-to-end tests\' window with an accessible caret)'
         return None
@@ -413,7 +413,7 @@ class Bench:
         return any(c.split('.', 1)[1] in INSTALL_CALLS for c in calls)
 
     @staticmethod
-    def is_picture_change(calls):
+    def is_label_change(calls):
         return any(c.split('.', 1)[1] in WINDOW_CALLS for c in calls)
 
     @staticmethod
@@ -431,14 +431,14 @@ class Bench:
         image = self.image_range()
         ticks = self.ticks(path, self.after_marker(case))
         per_tick = [self.calls(inside, image) for inside, _ in ticks]
-        # A tick that makes, moves or draws the picture beside the text cursor
+        # A tick that makes, moves or draws the label beside the text cursor
         # follows the caret; it is counted apart from the steady ones.
-        drawing = [c for c in per_tick[1:] if not self.is_install(c) and self.is_picture_change(c)]
-        steady = [c for c in per_tick[1:] if not self.is_install(c) and not self.is_picture_change(c)]
+        drawing = [c for c in per_tick[1:] if not self.is_install(c) and self.is_label_change(c)]
+        steady = [c for c in per_tick[1:] if not self.is_install(c) and not self.is_label_change(c)]
         log('')
         log('1 [%s] %s: system calls the program makes per poll tick (relay, calls from %s)'
             % (label, what, EXE))
-        log('   ticks traced: %d, of them steady (no cursor installed, the picture not moved): %d'
+        log('   ticks traced: %d, of them steady (no cursor installed, the label not moved): %d'
             % (len(per_tick), len(steady)))
         if per_tick:
             log('   first tick: %d calls: %s' % (len(per_tick[0]), ' '.join(
@@ -462,7 +462,7 @@ class Bench:
             log('   allocator calls made by the program in steady ticks: %d' % own_allocs)
             if case.scene is not None:
                 moving = case.scene == 'acc-typing'
-                log('   ticks that make, move, show, hide or draw a window (the picture): %d%s'
+                log('   ticks that make, move, show, hide or draw a window (the label): %d%s'
                     % (len(drawing), ' (following the caret as it is typed)' if moving else
                        ' (goal: at most 1, its first show, while nothing moves)'))
             if case.scene in ACCESSIBLE_SCENES:
@@ -527,7 +527,7 @@ class Bench:
         path = self.trace('%s_allocations' % label, self.args.seconds, case)
         ticks = self.ticks(path, self.after_marker(case))
         steady = [(inside, between) for inside, between in ticks[1:]
-                  if not self.is_install(self.calls(inside)) and not self.is_picture_change(self.calls(inside))]
+                  if not self.is_install(self.calls(inside)) and not self.is_label_change(self.calls(inside))]
 
         def allocations(lines):
             return [c for c in self.calls(lines) if c.split('.', 1)[1] in ALLOCATOR_NAMES]

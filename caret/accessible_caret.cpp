@@ -4,7 +4,7 @@
 
 #include <oleacc.h>
 
-#include "platform/system_library.h"
+#include "platform/system_calls.h"
 
 #ifndef COINIT_MULTITHREADED
 #define COINIT_MULTITHREADED 0
@@ -16,56 +16,25 @@ static const IID AccessibleInterface = {
     0x618736E0, 0x3C3D, 0x11CF, { 0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 }
 };
 
-typedef HRESULT (WINAPI *CoInitializeFunction)(LPVOID reserved);
-typedef HRESULT (WINAPI *CoInitializeExFunction)(LPVOID reserved, DWORD model);
-typedef void (WINAPI *CoUninitializeFunction)(void);
-typedef HRESULT (WINAPI *AccessibleObjectFromWindowFunction)(HWND window, DWORD object,
-                                                             REFIID interfaceId, void **found);
-typedef BOOL (WINAPI *IsHungAppWindowFunction)(HWND window);
-
-// Loaded at the first question and kept for the process: ole32 for COM and
-// oleacc for the query, both from the system folder, neither imported (the
-// 95 line has oleacc only with Active Accessibility installed). The mark is
-// set before the load, so a system without them is asked once.
-struct AccessibilityLibrary {
-    bool loaded;
-    CoInitializeExFunction coInitializeEx;     // NT 4 and DCOM on the 95 line
-    CoInitializeFunction coInitialize;
-    CoUninitializeFunction coUninitialize;
-    AccessibleObjectFromWindowFunction accessibleObjectFromWindow;
-    IsHungAppWindowFunction isHungAppWindow;   // Windows 2000 and later
-};
-
 // The caret object of the window asked about last.
 struct KeptCaret {
     HWND window;
     IAccessible *object;
 };
 
-static AccessibilityLibrary Library;
 static KeptCaret Kept;
 
-static void (*LibraryExport(HMODULE module, const char *name))(void)
-{
-    return module != NULL ? (void (*)(void))GetProcAddress(module, name) : NULL;
-}
-
+// ole32 for COM and oleacc for the query, both loaded from the system
+// folder at the first question and kept for the process, neither imported
+// (the 95 line has oleacc only with Active Accessibility installed); each is
+// asked for once.
 static bool LoadAccessibility()
 {
-    if (Library.loaded)
-        return Library.accessibleObjectFromWindow != NULL;
-    Library.loaded = true;
-    Library.isHungAppWindow = (IsHungAppWindowFunction)LibraryExport(GetModuleHandleA("user32.dll"),
-                                                                     "IsHungAppWindow");
-    HMODULE ole32 = LoadSystemLibrary("ole32.dll");
-    Library.coInitializeEx = (CoInitializeExFunction)LibraryExport(ole32, "CoInitializeEx");
-    Library.coInitialize = (CoInitializeFunction)LibraryExport(ole32, "CoInitialize");
-    Library.coUninitialize = (CoUninitializeFunction)LibraryExport(ole32, "CoUninitialize");
-    if (Library.coInitialize == NULL && Library.coInitializeEx == NULL)
+    LoadSystemCalls(LIBRARY_OLE32);
+    if (Sys.CoInitialize == NULL && Sys.CoInitializeEx == NULL)
         return false;
-    Library.accessibleObjectFromWindow = (AccessibleObjectFromWindowFunction)
-        LibraryExport(LoadSystemLibrary("oleacc.dll"), "AccessibleObjectFromWindow");
-    return Library.accessibleObjectFromWindow != NULL;
+    LoadSystemCalls(LIBRARY_OLEACC);
+    return Sys.AccessibleObjectFromWindow != NULL;
 }
 
 // A thread already in another apartment (RPC_E_CHANGED_MODE) can still make
@@ -74,8 +43,8 @@ bool EnterAccessibility()
 {
     if (!LoadAccessibility())
         return false;
-    HRESULT result = Library.coInitializeEx != NULL ? Library.coInitializeEx(NULL, COINIT_MULTITHREADED)
-                                                    : Library.coInitialize(NULL);
+    HRESULT result = Sys.CoInitializeEx != NULL ? Sys.CoInitializeEx(NULL, COINIT_MULTITHREADED)
+                                                : Sys.CoInitialize(NULL);
     return SUCCEEDED(result);
 }
 
@@ -90,8 +59,8 @@ void ReleaseAccessibleCaret()
 void LeaveAccessibility(bool joined)
 {
     ReleaseAccessibleCaret();
-    if (joined && Library.coUninitialize != NULL)
-        Library.coUninitialize();
+    if (joined && Sys.CoUninitialize != NULL)
+        Sys.CoUninitialize();
 }
 
 // The window's caret object, kept from the last question about it or asked
@@ -103,8 +72,8 @@ static IAccessible *CaretObjectOf(HWND window)
     if (Kept.object != NULL)
         return Kept.object;
     IAccessible *caret = NULL;
-    HRESULT found = Library.accessibleObjectFromWindow(window, (DWORD)OBJID_CARET, AccessibleInterface,
-                                                       (void **)&caret);
+    HRESULT found = Sys.AccessibleObjectFromWindow(window, (DWORD)OBJID_CARET, AccessibleInterface,
+                                                   (void **)&caret);
     if (FAILED(found) || caret == NULL)
         return NULL;
     Kept.window = window;
@@ -118,7 +87,7 @@ bool LocateAccessibleCaret(HWND window, RECT *screen)
         return false;
     // A window that stopped reading its messages would hold the question
     // until the system gives up on it.
-    if (Library.isHungAppWindow != NULL && Library.isHungAppWindow(window))
+    if (Sys.IsHungAppWindow != NULL && Sys.IsHungAppWindow(window))
         return false;
     IAccessible *caret = CaretObjectOf(window);
     if (caret == NULL)

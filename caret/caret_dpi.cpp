@@ -28,7 +28,12 @@ static CaretScaleWay PointWay()
     // where these still convert.
     if (!HasWindowDpi() && HasVistaPoints())
         return CARET_SCALE_VISTA;
-    return CARET_SCALE_NONE;
+    return CARET_SCALE_NO_WAY;
+}
+
+static bool ByPoints(CaretScaleWay way)
+{
+    return way == CARET_SCALE_PER_MONITOR || way == CARET_SCALE_VISTA;
 }
 
 // The way for window, found when kept is about another window: the window's
@@ -46,7 +51,7 @@ static bool KeepScaleOf(HWND window, CaretScale *kept)
         kept->ownDpi = Sys.GetDpiForSystem();
     kept->windowDpi = Sys.GetDpiForWindow(window);
     if (kept->ownDpi != 0 && kept->windowDpi != 0)
-        kept->way = CARET_SCALE_WINDOW_DPI;
+        kept->way = kept->ownDpi == kept->windowDpi ? CARET_SCALE_SAME : CARET_SCALE_WINDOW_DPI;
     return true;
 }
 
@@ -67,9 +72,9 @@ static LONG Scaled(LONG value, const CaretScale *scale)
     return ScaledBy(value, (LONG)scale->ownDpi, (LONG)scale->windowDpi);
 }
 
-static bool SameScale(const CaretScale *scale)
+static bool ByRatio(CaretScaleWay way)
 {
-    return scale->way == CARET_SCALE_WINDOW_DPI && scale->ownDpi == scale->windowDpi;
+    return way == CARET_SCALE_WINDOW_DPI || way == CARET_SCALE_EXTENT;
 }
 
 static PointConversion ToPhysical(CaretScaleWay way)
@@ -92,19 +97,32 @@ static void OrderSides(RECT *rect)
 }
 
 // The mapping adds the caret's client units to the client area's origin on
-// the screen: corner and origin mapped in one call (three points, so that
-// no corner is swapped as a rectangle's), the corner's distance from the
-// origin is then in the window's units, mirrored or not.
-static bool MapByWindowDpi(HWND window, const RECT *client, RECT *screen, const CaretScale *scale)
+// the screen: the two corners and the origin mapped in one call (three
+// points, so that no corner is swapped as a rectangle's), points[2] the
+// origin; a corner's distance from it is then in the window's units,
+// mirrored or not.
+static void MapCornersAndOrigin(HWND window, const RECT *client, POINT points[3])
 {
-    POINT points[3] = { { client->left, client->top }, { client->right, client->bottom }, { 0, 0 } };
+    points[0].x = client->left;
+    points[0].y = client->top;
+    points[1].x = client->right;
+    points[1].y = client->bottom;
+    points[2].x = 0;
+    points[2].y = 0;
     Sys.MapWindowPoints(window, NULL, points, 3);
+}
+
+// The corners' distances from the origin scaled by the kept ratio (the
+// window's scale or the measured one).
+static void MapByRatio(HWND window, const RECT *client, RECT *screen, const CaretScale *scale)
+{
+    POINT points[3];
+    MapCornersAndOrigin(window, client, points);
     POINT origin = points[2];
     screen->left = origin.x + Scaled(points[0].x - origin.x, scale);
     screen->top = origin.y + Scaled(points[0].y - origin.y, scale);
     screen->right = origin.x + Scaled(points[1].x - origin.x, scale);
     screen->bottom = origin.y + Scaled(points[1].y - origin.y, scale);
-    return true;
 }
 
 static void SetFromCorners(RECT *rect, const POINT corners[2])
@@ -121,8 +139,8 @@ static void SetFromCorners(RECT *rect, const POINT corners[2])
 // the program's scale.
 static bool MapByPoints(HWND window, const RECT *client, RECT *screen, CaretScaleWay way, bool *unscaled)
 {
-    POINT points[3] = { { client->left, client->top }, { client->right, client->bottom }, { 0, 0 } };
-    Sys.MapWindowPoints(window, NULL, points, 3);
+    POINT points[3];
+    MapCornersAndOrigin(window, client, points);
     POINT origin = points[2];
     if (!ToLogical(way)(window, &origin))
         return false;
@@ -161,7 +179,7 @@ static bool MeasureExtents(HWND window, CaretScale *kept)
         return false;
     kept->screenExtent = screenExtent;
     kept->windowExtent = windowExtent;
-    kept->way = screenExtent == windowExtent ? CARET_SCALE_NONE : CARET_SCALE_EXTENT;
+    kept->way = screenExtent == windowExtent ? CARET_SCALE_SAME : CARET_SCALE_EXTENT;
     return true;
 }
 
@@ -173,16 +191,17 @@ static bool MeasureExtents(HWND window, CaretScale *kept)
 void MapCaretToScreen(HWND window, const RECT *client, RECT *screen, CaretScale *kept)
 {
     bool another = KeepScaleOf(window, kept);
-    if (another && (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA))
+    if (another && ByPoints(kept->way))
         MeasureExtents(window, kept);
     bool mapped = false;
-    if ((kept->way == CARET_SCALE_WINDOW_DPI && !SameScale(kept)) || kept->way == CARET_SCALE_EXTENT)
-        mapped = MapByWindowDpi(window, client, screen, kept);
-    else if (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA) {
+    if (ByRatio(kept->way)) {
+        MapByRatio(window, client, screen, kept);
+        mapped = true;
+    } else if (ByPoints(kept->way)) {
         bool unscaled = false;
         mapped = MapByPoints(window, client, screen, kept->way, &unscaled);
         if (mapped && unscaled)
-            kept->way = CARET_SCALE_NONE;
+            kept->way = CARET_SCALE_SAME;
     }
     if (!mapped) {
         *screen = *client;
@@ -210,14 +229,12 @@ void AccessibleCaretToScreen(HWND window, RECT *screen, CaretScale *kept)
 {
     KeepScaleOf(window, kept);
     if (kept->way == CARET_SCALE_WINDOW_DPI) {
-        if (SameScale(kept))
-            return;
         screen->left = Scaled(screen->left, kept);
         screen->top = Scaled(screen->top, kept);
         screen->right = Scaled(screen->right, kept);
         screen->bottom = Scaled(screen->bottom, kept);
         return;
     }
-    if (kept->way == CARET_SCALE_PER_MONITOR || kept->way == CARET_SCALE_VISTA)
+    if (ByPoints(kept->way))
         ConvertCorners(window, screen, kept->way);
 }

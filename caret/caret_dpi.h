@@ -26,20 +26,22 @@
 
 #include <windows.h>
 
-// The ways of converting, in the order they are tried.
+// The ways of converting, in the order they are tried, and what was found.
 enum CaretScaleWay {
     CARET_SCALE_UNKNOWN = 0,   // not asked yet for the window
     CARET_SCALE_WINDOW_DPI,    // by the ratio of ownDpi to windowDpi
     CARET_SCALE_PER_MONITOR,   // by the per-monitor point conversions
     CARET_SCALE_VISTA,         // by Vista's point conversions
     CARET_SCALE_EXTENT,        // by the ratio the point conversions measured
-    CARET_SCALE_NONE           // as the window gives it
+    CARET_SCALE_SAME,          // the window runs at the program's scale
+    CARET_SCALE_NO_WAY         // the system has no way to convert
 };
 
 // What a caller keeps about the window it converts for: the first way of the
 // system's chain that answered for it, with the two scales where that is the
 // ratio, or the window's extent on the screen and in its own units where
-// the point conversions measured it. Each thread keeps its own; a
+// the point conversions measured it; or that the window needs no
+// conversion, or that the system has none. Each thread keeps its own; a
 // zero-filled record knows no window.
 struct CaretScale {
     HWND window;

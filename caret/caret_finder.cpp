@@ -19,7 +19,7 @@ bool FindCaret(const GUITHREADINFO *info, RECT *screen)
     return screen->bottom > screen->top;
 }
 
-void ForgetCaretWindowScale()
+void ForgetCaretHostScale()
 {
     CaretScale none = {};
     SystemCaretScale = none;

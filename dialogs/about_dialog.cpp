@@ -10,7 +10,7 @@
 #include "res/resource.h"
 #include "text/text_lookup.h"
 #include "text/translate.h"
-#include "tray/web_site.h"
+#include "web_site/web_site.h"
 
 // The tooltip records are sent in the size every comctl32 since 4.70 takes:
 // up to and including lParam.

@@ -9,7 +9,7 @@
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "text/translate.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 
 // The hot key control ("msctls_hotkey32") is a common control.
 void InitHotKeyControlClass()

@@ -1,10 +1,10 @@
 #include "indicator/poll_tick.h"
 
 #include "platform/system_calls.h"
-#include "caret/caret_tick.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/caret_tick.h"
+#include "indicator/cursor_choice.h"
 #include "pointer/input_scope.h"
-#include "pointer/pointer_tick.h"
+#include "indicator/pointer_tick.h"
 #include "settings/settings.h"
 
 // The foreground thread's focus, active window and caret, asked once a tick
@@ -21,7 +21,7 @@ static const GUITHREADINFO *ReadForeground(GUITHREADINFO *info)
 // The steady tick (same thread, same class, same Caps Lock state) makes five
 // system calls in window scope and three in session scope, one more with the
 // Caps Lock option on, and allocates nothing. A made tag costs calls only
-// when its language is first met. The picture beside the text cursor comes
+// when its language is first met. The label beside the text cursor comes
 // after the cursor, with the same answers about the foreground and the key;
 // while its option is off it costs no call.
 static void PollOnce()
@@ -43,7 +43,7 @@ static void PollOnce()
         return;
     }
     // Without GetGUIThreadInfo (Windows 95, NT 4.0 before SP3) there is no
-    // answer, and the picture stays hidden.
+    // answer, and the label stays hidden.
     if (!asked)
         foreground = ReadForeground(&info);
     CaretTick(foreground);

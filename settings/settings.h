@@ -17,7 +17,7 @@ struct Settings {
     char LangFile[MAX_PATH + 1];
     bool OtherLanguages;   // made tags for the languages outside the sixteen
     bool CapsLock;         // the Caps Lock mark on the cursor
-    bool TextCursor;       // the language's picture beside the text cursor
+    bool TextCursor;       // the language's label beside the text cursor
 };
 
 // The one record; the first call sets the defaults and loads the file.

@@ -10,7 +10,7 @@
 #include "res/resource.h"
 #include "text/text_lookup.h"
 #include "tray/tray_menu.h"
-#include "tray/web_site.h"
+#include "web_site/web_site.h"
 
 // The two record sizes sent to the shell: up to the end of szTip, and up to
 // the end of dwInfoFlags (the Windows 2000 layout).

@@ -11,8 +11,8 @@
 #include "text/language_menu.h"
 #include "text/text_lookup.h"
 #include "text/translate.h"
-#include "tray/autostart.h"
-#include "tray/hotkey.h"
+#include "autostart/autostart.h"
+#include "hotkey/hotkey.h"
 #include "tray/option_items.h"
 #include "tray/tray_icon.h"
 

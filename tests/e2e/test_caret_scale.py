@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The picture beside the caret of a program that is not aware of the display
+"""The label beside the caret of a program that is not aware of the display
 scale, which the system shows another scale and stretches on the screen.
 
 Two builds of the caret target (tests/e2e/caret_target): caret_target.exe
@@ -8,18 +8,18 @@ caret_target_unaware.exe with none. Each runs with an empty EDIT control (a
 system caret) and with a caret it paints itself and tells only through its
 accessible caret object, at 144 and 192 dpi, its window near the screen's
 top left and away from it. The caret is read from the screen's pixels: the
-dark pixels inside the target's client area. The plate is read both from its
+dark pixels inside the target's client area. The label is read both from its
 window's rectangle and from the pixels of its frame, in the test's own
 tooltip colours. Either way its left edge lies 0 to 8 pixels right of the
 caret's right edge and its bottom within 2 pixels of the caret's bottom.
 
 Each target comes to the front while the option is off, and the option is
-switched on after that. Measured under Wine 10: a plate that shows at the
+switched on after that. Measured under Wine 10: a label that shows at the
 first tick after another process's window is activated is at times left
 under that window on the X display (its window visible and first in the
 system's order, the page's white where it stands, for seconds); one shown
 half a second later is not. That belongs to the test's way of activating a
-window from outside, not to where the plate goes.
+window from outside, not to where the label goes.
 
 Only a Wine that stretches such programs can show this: Wine 10 does, as
 Windows 8.1 and later do; Wine 8 shows every program the configured scale,
@@ -31,17 +31,17 @@ import rig
 import test_text_cursor as text_cursor
 
 DESKTOP = text_cursor.DESKTOP
-FRAME = bytes((216, 152, 32))     # the plate's frame in the test's scheme (own_scheme)
+FRAME = bytes((216, 152, 32))     # the label's frame in the test's scheme (own_scheme)
 CARET_AT = (20, 30, 1, 16)        # the accessible caret in the target's client area, in its units
 # The target's window (left, top, width, height) in 96-dpi units: near the top left, and away from it.
 PLACES = {'top left': (12, 12, 200, 110), 'moved': (170, 120, 200, 110)}
-NEAR = (0, 8)                     # the plate's left edge right of the caret's right edge, in pixels
-BOTTOMS = 2                       # the plate's bottom from the caret's, at most, in pixels
+NEAR = (0, 8)                     # the label's left edge right of the caret's right edge, in pixels
+BOTTOMS = 2                       # the label's bottom from the caret's, at most, in pixels
 ACTIVATED = 0.5                   # seconds for Wine to finish bringing a target to the front
 
 
 def dark(pixel):
-    """The caret's pixels, smoothed or not: grey to black; not the page's white, not the plate's colours."""
+    """The caret's pixels, smoothed or not: grey to black; not the page's white, not the label's colours."""
     return max(pixel) < 200 and max(pixel) - min(pixel) < 30
 
 
@@ -59,29 +59,29 @@ class CaretScale(text_cursor.Typing):
         width = right - left
         return {(left + i % width, top + i // width): data[3 * i:3 * i + 3] for i in range(len(data) // 3)}
 
-    def caret_on_screen(self, client, plate):
+    def caret_on_screen(self, client, label):
         """The box of the caret's dark pixels in the client area (CLIENT, on the screen), leaving out the
-        plate (PLATE); None while none shows (a system caret blinks)."""
+        label (LABEL); None while none shows (a system caret blinks)."""
         found = [xy for xy, p in self.pixels_in(client).items() if dark(p) and not
-                 (plate[0] - 1 <= xy[0] < plate[2] + 1 and plate[1] - 1 <= xy[1] < plate[3] + 1)]
+                 (label[0] - 1 <= xy[0] < label[2] + 1 and label[1] - 1 <= xy[1] < label[3] + 1)]
         return box_of(found) if found else None
 
-    def plate_on_screen(self, around):
-        """The box of the plate's frame pixels near the target (AROUND), or None."""
+    def label_on_screen(self, around):
+        """The box of the label's frame pixels near the target (AROUND), or None."""
         box = [max(around[0] - 80, 0), max(around[1] - 80, 0),
                min(around[2] + 80, self.display.width), min(around[3] + 80, self.display.height)]
         found = [xy for xy, p in self.pixels_in(box).items() if p == FRAME]
         return box_of(found) if found else None
 
     @staticmethod
-    def misplaced(plate, caret):
-        """What is wrong with PLATE beside CARET (both on the screen), or ''."""
-        gap = plate[0] - caret[2]
+    def misplaced(label, caret):
+        """What is wrong with LABEL beside CARET (both on the screen), or ''."""
+        gap = label[0] - caret[2]
         wrong = []
         if not NEAR[0] <= gap <= NEAR[1]:
             wrong.append('its left edge %d px from the caret\'s right edge' % gap)
-        if abs(plate[3] - caret[3]) > BOTTOMS:
-            wrong.append('its bottom %d px from the caret\'s' % (plate[3] - caret[3]))
+        if abs(label[3] - caret[3]) > BOTTOMS:
+            wrong.append('its bottom %d px from the caret\'s' % (label[3] - caret[3]))
         return ', '.join(wrong)
 
     def target(self, wine, unaware, args, place, dpi):
@@ -102,23 +102,23 @@ class CaretScale(text_cursor.Typing):
         return target, handle, seen, inside
 
     def check_beside(self, wine, client, why):
-        """Waits until the plate, by its window and by its pixels, stands beside the caret's pixels."""
+        """Waits until the label, by its window and by its pixels, stands beside the caret's pixels."""
         deadline = time.monotonic() + 8
         while True:
             found = text_cursor.shown(wine)
-            plate = found['rect'] if found else None
-            caret = self.caret_on_screen(client, plate) if plate else None
-            drawn = self.plate_on_screen(client) if plate else None
+            label = found['rect'] if found else None
+            caret = self.caret_on_screen(client, label) if label else None
+            drawn = self.label_on_screen(client) if label else None
             wrong = {}
             if caret:
-                wrong = {'window': self.misplaced(plate, caret), 'pixels': self.misplaced(drawn, caret)
+                wrong = {'window': self.misplaced(label, caret), 'pixels': self.misplaced(drawn, caret)
                          if drawn else 'no frame pixels'}
             if caret and not any(wrong.values()):
                 return
             if time.monotonic() > deadline:
                 shot = self.screenshot('misplaced')
-                self.fail('%s: the plate %r (its pixels %r) beside the caret %r: %r; %s'
-                          % (why, plate, drawn, caret, wrong, shot))
+                self.fail('%s: the label %r (its pixels %r) beside the caret %r: %r; %s'
+                          % (why, label, drawn, caret, wrong, shot))
             time.sleep(0.2)
 
     def test_beside_the_caret_of_aware_and_unaware_programs(self):

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The picture beside an accessible caret never holds the program up: the
+"""The label beside an accessible caret never holds the program up: the
 caret is asked on a thread of the program's own, only when it can have moved,
 and the main window goes on ticking and answering whatever the window that
 answers does.
@@ -12,7 +12,7 @@ OBJID_CARET (one AccessibleObjectFromWindow) and each accLocation call. With
 messages posted to it move its caret with no input, bring it to the front
 with the focus in one step, or end its process between two questions or
 inside one. The probe's "watch" command writes, every
-10 ms, what changed of the foreground, its caret and the picture window's
+10 ms, what changed of the foreground, its caret and the label window's
 place, with the same clock; the main window's poll ticks and what it
 dispatches inside them come from the relay trace.
 
@@ -22,21 +22,21 @@ import time
 
 import rig
 from indicator_trace import inside_ticks, is_restore, later_restores, poll_ticks, wait_ticks
-from test_text_cursor import PICTURE_CLASS, Typing, beside, moved, settings_text, shown
+from test_text_cursor import LABEL_CLASS, Typing, beside, moved, settings_text, shown
 
 TRACED = ['user32.SystemParametersInfoA']
 WM_MOVE_CARET, WM_END_NOW, WM_END_IN_CALL, WM_COME_FORWARD = 0x8001, 0x8002, 0x8003, 0x8004
 CARET = ('accessible', 20, 30, 1, 16)       # the target's caret in its client area
 LOWER_CARET = ('accessible', 20, 120, 1, 16)
 CARET_STEP = 8      # pixels the target's caret moves for each character typed
-FAR_MOVE = (96, 0)  # a move of the caret that leaves the picture's old place far behind
+FAR_MOVE = (96, 0)  # a move of the caret that leaves the label's old place far behind
 
 SLOW = 2500         # ms each answer of a slow target takes
 TICK_GAP = 300      # ms two poll ticks may lie apart at most
 AT_ONCE = 250       # ms within which a command sent to the main window is answered
-FOCUS_FOLLOWED = 1000   # ms from a focus move to the picture beside the new caret
+FOCUS_FOLLOWED = 1000   # ms from a focus move to the label beside the new caret
 EXIT_WITHIN = 1500  # ms from a posted Exit to the end of the process
-MOVE_FOLLOWED = 1500    # ms from a move the window made itself to the picture beside it
+MOVE_FOLLOWED = 1500    # ms from a move the window made itself to the label beside it
 IDLE = 2000         # ms with nothing typed
 IDLE_QUESTIONS = 5  # accLocation calls at most in that time (one each 500 ms)
 
@@ -77,16 +77,16 @@ class Target:
 
 
 class Watch:
-    """The probe's watch of the foreground, its caret and the picture window, running in the background."""
+    """The probe's watch of the foreground, its caret and the label window, running in the background."""
 
     def __init__(self, wine, milliseconds):
-        self.output = wine.probe_background('watch', 'class:' + PICTURE_CLASS, milliseconds)
+        self.output = wine.probe_background('watch', 'class:' + LABEL_CLASS, milliseconds)
         self.started = int(self.output.wait_line('start').split()[-1])
         self.milliseconds = milliseconds
 
     def scenes(self):
-        """Everything it saw, once it has ended: dicts of time, foreground, focus, caret and picture
-        (each rectangle a list, or None: no caret; the picture hidden or not made)."""
+        """Everything it saw, once it has ended: dicts of time, foreground, focus, caret and label
+        (each rectangle a list, or None: no caret; the label hidden or not made)."""
         self.output.wait_line('end', timeout=self.milliseconds / 1000 + 20)
         seen = []
         for line in self.output.lines:
@@ -95,10 +95,10 @@ class Watch:
                 continue
             fields, caret_at, window_at = words[2:], words.index('caret') - 2, words.index('window') - 2
             caret = fields[caret_at + 1:window_at]
-            picture = fields[window_at + 1:]
+            label = fields[window_at + 1:]
             seen.append({'time': int(fields[0]), 'foreground': int(fields[2], 16), 'focus': int(fields[4], 16),
                          'caret': [int(n) for n in caret] if len(caret) == 4 else None,
-                         'picture': [int(n) for n in picture] if len(picture) == 4 else None})
+                         'label': [int(n) for n in label] if len(label) == 4 else None})
         return seen
 
 
@@ -114,7 +114,7 @@ def first(scenes, condition, since):
 
 
 def timeline(scenes, since):
-    return ['%+d ms %s' % (s['time'] - since, s['picture']) for s in scenes]
+    return ['%+d ms %s' % (s['time'] - since, s['label']) for s in scenes]
 
 
 class CaretThreadCase(Typing):
@@ -124,7 +124,7 @@ class CaretThreadCase(Typing):
         return wine.start(app, relay=TRACED)
 
     def wait_beside_target(self, wine, target, why):
-        """Waits for the target's first answer and the picture beside that caret; returns the caret."""
+        """Waits for the target's first answer and the label beside that caret; returns the caret."""
         located = rig.wait_until(target.located, timeout=15)
         self.assertTrue(located, 'the caret target was never asked %s: %r' % (why, target.output.lines[-4:]))
         self.wait_beside(wine, located[-1], why)
@@ -177,20 +177,20 @@ class SlowAnswers(CaretThreadCase):
             switched = first(scenes, lambda s: s['foreground'] == notepad, watch.started)
             self.assertIsNotNone(switched, 'Notepad never came to the front: %r' % scenes)
             self.assertLess(switched['time'] - asked, SLOW - FOCUS_FOLLOWED, 'the focus moved too late to see it')
-            followed = first(scenes, lambda s: s['picture'] and s['caret'] and beside(s['picture'], s['caret']) and
+            followed = first(scenes, lambda s: s['label'] and s['caret'] and beside(s['label'], s['caret']) and
                              s['foreground'] == notepad, switched['time'])
             self.assertTrue(followed and followed['time'] - switched['time'] <= FOCUS_FOLLOWED,
-                            "the picture beside Notepad's caret %r: expected within %d ms of the focus move, seen "
+                            "the label beside Notepad's caret %r: expected within %d ms of the focus move, seen "
                             "%s" % (notepad_caret, FOCUS_FOLLOWED, timeline(scenes, switched['time'])))
 
         with self.subTest('no answer but a new one for the window in front'):
             # The other window answers at once; while the slow one is asked, it moves its caret
             # itself and then comes to the front: neither the slow window's answer nor its own
-            # older one may place the picture, only a new answer for it.
+            # older one may place the label, only a new answer for it.
             other = Target(wine, *LOWER_CARET)
             old_caret = self.wait_beside_target(wine, other, 'beside the second target')
-            old_picture = shown(wine)['rect']
-            new_picture = moved(old_picture, *FAR_MOVE)
+            old_label = shown(wine)['rect']
+            new_label = moved(old_label, *FAR_MOVE)
             count = len(slow.ticks('asked'))
             watch = Watch(wine, SLOW + 3000)
             # Each window takes the front itself, at once: from the other one straight to the next.
@@ -205,12 +205,12 @@ class SlowAnswers(CaretThreadCase):
             new_caret = other.moves()[-1][0]
             # The tick after the focus move may come a tick's time after the watch saw it.
             later = from_time(scenes, switched['time'] + TICK_GAP)
-            misplaced = [s for s in later if s['picture'] not in (None, new_picture)]
+            misplaced = [s for s in later if s['label'] not in (None, new_label)]
             self.assertFalse(misplaced, 'the focus came back to a window whose caret had moved from %r to %r '
-                             'while the window %s (caret %r) was asked: expected the picture hidden, then at %r '
-                             '(it was at %r); seen %s' % (old_caret, new_caret, slow.handle, slow_caret, new_picture,
-                                                          old_picture, timeline(scenes, switched['time'])))
-            self.assertEqual(later[-1]['picture'], new_picture, 'the picture beside the moved caret %r: %s'
+                             'while the window %s (caret %r) was asked: expected the label hidden, then at %r '
+                             '(it was at %r); seen %s' % (old_caret, new_caret, slow.handle, slow_caret, new_label,
+                                                          old_label, timeline(scenes, switched['time'])))
+            self.assertEqual(later[-1]['label'], new_label, 'the label beside the moved caret %r: %s'
                              % (new_caret, timeline(scenes, switched['time'])))
 
         with self.subTest('Exit while an answer is pending'):
@@ -249,7 +249,7 @@ class AskedWhenItCanHaveMoved(CaretThreadCase):
         wine.probe('foreground', target.handle)
         _, program = self.start(wine)
         caret = self.wait_beside_target(wine, target, 'beside the accessible caret')
-        picture = shown(wine)['rect']
+        label = shown(wine)['rect']
 
         with self.subTest('nothing typed'):
             time.sleep(1)
@@ -269,13 +269,13 @@ class AskedWhenItCanHaveMoved(CaretThreadCase):
             moves = rig.wait_until(lambda: target.moves()[count:], timeout=5)
             self.assertTrue(moves, 'the target did not move its caret')
             caret, when = moves[0]
-            picture = moved(picture, 2 * CARET_STEP, 0)
+            label = moved(label, 2 * CARET_STEP, 0)
             scenes = watch.scenes()
-            followed = first(scenes, lambda s: s['picture'] == picture, when)
+            followed = first(scenes, lambda s: s['label'] == label, when)
             self.assertTrue(followed and followed['time'] - when <= MOVE_FOLLOWED,
-                            'the caret moved to %r with no input: expected the picture at %r within %d ms, seen %s'
-                            % (caret, picture, MOVE_FOLLOWED, timeline(scenes, when)))
-            self.assert_beside({'rect': followed['picture']}, caret, 'after a move the window made itself')
+                            'the caret moved to %r with no input: expected the label at %r within %d ms, seen %s'
+                            % (caret, label, MOVE_FOLLOWED, timeline(scenes, when)))
+            self.assert_beside({'rect': followed['label']}, caret, 'after a move the window made itself')
 
         with self.subTest('typing'):
             text = 'abcdef'
@@ -287,10 +287,10 @@ class AskedWhenItCanHaveMoved(CaretThreadCase):
             self.assertTrue(moves, 'typing %r moved the caret %d times: %r'
                             % (text, len(target.moves()) - count, target.output.lines[-6:]))
             scenes = watch.scenes()
-            seen = [s['picture'] for s in scenes]
+            seen = [s['label'] for s in scenes]
             for step, (caret, when) in enumerate(moves, 1):
-                wanted = moved(picture, step * CARET_STEP, 0)
-                self.assertIn(wanted, seen, 'typing character %d moved the caret to %r: expected the picture at %r,'
+                wanted = moved(label, step * CARET_STEP, 0)
+                self.assertIn(wanted, seen, 'typing character %d moved the caret to %r: expected the label at %r,'
                               ' seen %s' % (step, caret, wanted, timeline(scenes, moves[0][1])))
             self.assert_beside({'rect': seen[-1]}, moves[-1][0], 'after typing')
 
@@ -320,7 +320,7 @@ class EndedTarget(CaretThreadCase):
                 if message == WM_END_IN_CALL:
                     self.assertEqual(target.output.lines[-1].split()[0], 'asked', 'ended inside a question')
                 self.assertTrue(rig.wait_until(lambda: (shown(wine) or {}).get('rect') != where, timeout=2),
-                                'the picture still shows at %r 2 s after the target ended %s' % (where, how))
+                                'the label still shows at %r 2 s after the target ended %s' % (where, how))
                 wait_ticks(self, program, 10)
                 self.send_command(wine, rig.IDM_AS_SYMBOLS, 'after the target ended %s' % how)
                 self.send_command(wine, rig.IDM_AS_FLAGS, 'after the target ended %s' % how)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The picture beside the text cursor, as the running program shows it under
+"""The label beside the text cursor, as the running program shows it under
 Wine, beside the caret of the window that has the keyboard focus.
 
 Wine's Notepad types into an Edit control, which has a system caret: the
@@ -9,10 +9,10 @@ foreground thread's focus and caret (GetGUIThreadInfo) as the program does.
 The caret target (tests/e2e/caret_target) is a window with no system caret
 that tells its caret only to the accessible caret query, as browsers do:
 Wine's AccessibleObjectFromWindow sends it WM_GETOBJECT across processes, and
-the target prints each rectangle its accLocation gives. The picture is a
+the target prints each rectangle its accLocation gives. The label is a
 window of the program's own class; where it stands, its styles and whether it
 shows are read from outside, and what it shows from the screen's pixels in
-its rectangle: the plate, in the tooltip colours of the prefix's scheme
+its rectangle: the label, in the tooltip colours of the prefix's scheme
 (GetSysColor, asked by the probe), opaque to its edges.
 
 Every thread's layout follows the process locale under Wine, so the prefix's
@@ -22,7 +22,7 @@ import time
 
 import rig
 
-PICTURE_CLASS = 'Oru Text Cursor Window Class'
+LABEL_CLASS = 'Oru Text Cursor Window Class'
 WS_POPUP, WS_VISIBLE, WS_CLIPSIBLINGS = 0x80000000, 0x10000000, 0x04000000
 WS_EX_TOPMOST, WS_EX_TRANSPARENT, WS_EX_TOOLWINDOW = 0x8, 0x20, 0x80
 WS_EX_LAYERED, WS_EX_NOACTIVATE = 0x80000, 0x08000000
@@ -33,7 +33,7 @@ GUI_INMOVESIZE, GUI_INMENUMODE = 0x2, 0x4
 DESKTOP = 'HKCU\\Control Panel\\Desktop'
 COLOURS = 'HKCU\\Control Panel\\Colors'
 COLOR_INFOTEXT, COLOR_INFOBK = 23, 24
-NEAR = 6            # the picture's nearest edge lies within this many pixels of the caret
+NEAR = 6            # the label's nearest edge lies within this many pixels of the caret
 SETTLE = 1.5        # seconds: fifteen poll ticks
 
 
@@ -43,9 +43,9 @@ def settings_text(section='', text_cursor='1', flags=3, other_languages='0', cap
             'CapsLock=%s\r\nTextCursor=%s\r\n' % (head, flags, other_languages, caps_lock, text_cursor))
 
 
-def picture(wine):
-    """The picture window (hwnd, pid, visible, style, exstyle, rect), or None while there is none."""
-    result = wine.probe('info', 'class:' + PICTURE_CLASS, check=False)
+def label_window(wine):
+    """The label window (hwnd, pid, visible, style, exstyle, rect), or None while there is none."""
+    result = wine.probe('info', 'class:' + LABEL_CLASS, check=False)
     if result.rc != 0:
         return None
     return {'hwnd': result.handle(), 'pid': result.number('pid'), 'visible': result.number('visible') == 1,
@@ -54,13 +54,13 @@ def picture(wine):
 
 
 def shown(wine):
-    """The picture window while it shows, else None."""
-    found = picture(wine)
+    """The label window while it shows, else None."""
+    found = label_window(wine)
     return found if found and found['visible'] else None
 
 
-def plate_colours(wine):
-    """The scheme's tooltip colours, as the screen's pixels give them: the plate's fill and frame."""
+def label_colours(wine):
+    """The scheme's tooltip colours, as the screen's pixels give them: the label's fill and frame."""
     def colour(index):
         return bytes.fromhex(wine.probe('syscolor', index).value('syscolor').split()[1])
     return {'fill': colour(COLOR_INFOBK), 'frame': colour(COLOR_INFOTEXT)}
@@ -115,36 +115,36 @@ class Typing(rig.TestCase):
 
     def wait_shown(self, wine, why):
         found = rig.wait_until(lambda: shown(wine), timeout=10)
-        self.assertTrue(found, 'the picture did not show %s' % why)
+        self.assertTrue(found, 'the label did not show %s' % why)
         return found
 
     def wait_hidden(self, wine, why):
-        self.assertTrue(rig.wait_until(lambda: not shown(wine), timeout=10), 'the picture still shows %s' % why)
+        self.assertTrue(rig.wait_until(lambda: not shown(wine), timeout=10), 'the label still shows %s' % why)
 
     def assert_stays_hidden(self, wine, why):
         for _ in range(3):
             time.sleep(SETTLE / 3)
-            self.assertIsNone(shown(wine), 'the picture shows %s' % why)
+            self.assertIsNone(shown(wine), 'the label shows %s' % why)
 
     def assert_beside(self, found, caret, why=''):
         distance, overlap = gap(found['rect'], caret)
-        self.assertFalse(overlap, 'the picture %r covers the caret %r %s' % (found['rect'], caret, why))
-        self.assertLessEqual(distance, NEAR, 'the picture %r is %d pixels from the caret %r %s'
+        self.assertFalse(overlap, 'the label %r covers the caret %r %s' % (found['rect'], caret, why))
+        self.assertLessEqual(distance, NEAR, 'the label %r is %d pixels from the caret %r %s'
                              % (found['rect'], distance, caret, why))
 
     def wait_beside(self, wine, caret, why):
-        """Waits until the picture shows beside CARET; returns it."""
+        """Waits until the label shows beside CARET; returns it."""
         self.wait_shown(wine, why)
         rig.wait_until(lambda: shown(wine) and beside(shown(wine)['rect'], caret), timeout=5)
         found = shown(wine)
-        self.assertIsNotNone(found, 'the picture went again %s' % why)
+        self.assertIsNotNone(found, 'the label went again %s' % why)
         self.assert_beside(found, caret, why)
         return found
 
-    def assert_plate(self, wine, found, why):
-        """The picture on the screen is the plate, opaque to its edges: the frame all round, the fill in
+    def assert_label(self, wine, found, why):
+        """The label on the screen is opaque to its edges: the frame all round, the fill in
         the ring inside it (where the page would show through anything less), the tag or flag within."""
-        colours = plate_colours(wine)
+        colours = label_colours(wine)
         left, top, right, bottom = found['rect']
         width, height = right - left, bottom - top
         data = self.display.pixels(found['rect'])
@@ -158,40 +158,40 @@ class Typing(rig.TestCase):
         for inset, part in ((0, 'frame'), (1, 'fill')):
             seen = ring(inset)
             wrong = [p.hex() for p in seen if p != colours[part]]
-            self.assertTrue(not wrong, 'the plate %r %s: %d of the %d pixels %s from the edge are not the %s '
+            self.assertTrue(not wrong, 'the label %r %s: %d of the %d pixels %s from the edge are not the %s '
                              '%s, but %s' % (found['rect'], why, len(wrong), len(seen), inset, part,
                                              colours[part].hex(), sorted(set(wrong))[:4]))
         within = [pixel[y][x] for y in range(2, height - 2) for x in range(2, width - 2)]
         drawn = [p for p in within if p != colours['fill']]
-        self.assertGreater(len(drawn), len(within) // 4, 'the tag or flag on the plate %r %s: %d of %d pixels'
+        self.assertGreater(len(drawn), len(within) // 4, 'the tag or flag on the label %r %s: %d of %d pixels'
                            % (found['rect'], why, len(drawn), len(within)))
 
     def own_scheme(self, wine):
         """Sets tooltip colours of the test's own before the prefix's first Wine process: a dark fill,
-        unlike the white of the page and of Wine's scheme, shows where the plate is not opaque."""
+        unlike the white of the page and of Wine's scheme, shows where the label is not opaque."""
         wine.set_reg(COLOURS, 'InfoWindow', '40 72 80')
         wine.set_reg(COLOURS, 'InfoText', '216 152 32')
-        self.assertEqual(plate_colours(wine), {'fill': bytes((40, 72, 80)), 'frame': bytes((216, 152, 32))})
+        self.assertEqual(label_colours(wine), {'fill': bytes((40, 72, 80)), 'frame': bytes((216, 152, 32))})
 
     def snapshot(self, wine):
-        """Where the picture stands and the screen's pixels there."""
+        """Where the label stands and the screen's pixels there."""
         found = shown(wine)
         return None if found is None else (tuple(found['rect']), self.display.pixels(found['rect']))
 
 
 class BesideNotepad(Typing):
-    def test_off_by_default_no_picture_window_ever(self):
+    def test_off_by_default_no_label_window_ever(self):
         wine = self.prefix(desktop=True)
         self.notepad(wine)
         app = wine.install()
         program = wine.start(app)
         for _ in range(4):
             time.sleep(SETTLE / 4)
-            self.assertEqual(wine.probe('count', PICTURE_CLASS).number('count'), 0,
-                             'a window of the picture class exists with the option off')
+            self.assertEqual(wine.probe('count', LABEL_CLASS).number('count'), 0,
+                             'a window of the label class exists with the option off')
         wine.probe('chars', '0x%x' % gui_thread(wine)['focus'], ' there')
         time.sleep(SETTLE)
-        self.assertEqual(wine.probe('count', PICTURE_CLASS).number('count'), 0, 'after typing')
+        self.assertEqual(wine.probe('count', LABEL_CLASS).number('count'), 0, 'after typing')
         self.assertEqual(program.close(), 0)
         self.assertNotIn('TextCursor', dict(app.ini_sections().get('', [])), 'the key is not written while off')
 
@@ -209,10 +209,10 @@ class BesideNotepad(Typing):
                          % (found['exstyle'], wanted))
         now = gui_thread(wine)
         self.assertEqual((now['foreground'], now['focus']), (window, edit), "the foreground and focus stay Notepad's")
-        self.assert_plate(wine, found, 'beside the caret')
+        self.assert_label(wine, found, 'beside the caret')
         self.readme_screenshot(wine, window, caret, found)
 
-        # Typing moves the caret; the picture moves with it by as much.
+        # Typing moves the caret; the label moves with it by as much.
         for text in (', мир', ' и всё'):
             wine.probe('chars', '0x%x' % edit, text)
             after = rig.wait_until(lambda: gui_thread(wine)['caret'] != caret and gui_thread(wine)['caret'])
@@ -220,11 +220,11 @@ class BesideNotepad(Typing):
             dx, dy = after[0] - caret[0], after[1] - caret[1]
             expected = moved(found['rect'], dx, dy)
             self.assertTrue(rig.wait_until(lambda: shown(wine) and shown(wine)['rect'] == expected, timeout=5),
-                            'the caret moved by %d, %d: picture %r, expected %r'
+                            'the caret moved by %d, %d: label %r, expected %r'
                             % (dx, dy, shown(wine) and shown(wine)['rect'], expected))
             caret, found = after, shown(wine)
             self.assert_beside(found, caret, 'after typing %r' % text)
-            self.assert_plate(wine, found, 'after typing %r' % text)
+            self.assert_label(wine, found, 'after typing %r' % text)
         now = gui_thread(wine)
         self.assertEqual((now['foreground'], now['focus']), (window, edit), 'after typing')
 
@@ -299,7 +299,7 @@ class BesideNotepad(Typing):
                 self.wait_beside(wine, caret, 'after %s' % state)
 
 
-class Pictures(Typing):
+class Labels(Typing):
     def test_display_mode_and_caps_lock_change_what_it_shows(self):
         wine = self.prefix(desktop=True, locale='ru_RU.UTF-8')
         self.notepad(wine)
@@ -308,7 +308,7 @@ class Pictures(Typing):
         time.sleep(SETTLE / 3)
         flag = self.snapshot(wine)
 
-        # Each change shows another picture, and changing back gives the first one again.
+        # Each change shows another label, and changing back gives the first one again.
         changes = (('as symbols', lambda: program.command(rig.IDM_AS_SYMBOLS),
                     lambda: program.command(rig.IDM_AS_FLAGS)),
                    ('caps lock', lambda: self.assertEqual(wine.probe('capslock').number('capslock'), 1),
@@ -318,8 +318,8 @@ class Pictures(Typing):
                 change()
                 other = rig.wait_until(lambda: self.snapshot(wine) not in (None, flag) and self.snapshot(wine),
                                        timeout=10)
-                self.assertTrue(other, 'the picture did not change %s' % what)
-                self.assertEqual(self.snapshot(wine), other, 'a steady picture %s' % what)
+                self.assertTrue(other, 'the label did not change %s' % what)
+                self.assertEqual(self.snapshot(wine), other, 'a steady label %s' % what)
                 back()
                 self.assertTrue(rig.wait_until(lambda: self.snapshot(wine) == flag, timeout=10),
                                 'the flag did not come back after %s' % what)
@@ -332,7 +332,7 @@ class Carets(Typing):
         window, edit, caret = self.notepad(wine)
         self.start(wine)
         # Arguments of the caret target (its caret in client coordinates, or none) and on which side
-        # of that caret the picture shows: after it, before it where the screen ends, or not at all.
+        # of that caret the label shows: after it, before it where the screen ends, or not at all.
         # Then what is typed there, each text in turn ('' types nothing): each character moves the
         # target's caret 8 pixels to the right.
         targets = ((('accessible', 20, 30, 1, 16), 'after', ('', 'ab')),
@@ -402,7 +402,7 @@ class Carets(Typing):
 
 class Versions(Typing):
     def test_layered_and_transparent_from_windows_2000_on(self):
-        # The plate in the tooltip colours of the test's scheme on both lines, the whole rectangle
+        # The label in the tooltip colours of the test's scheme on both lines, the whole rectangle
         # shown with no region on the 95 line.
         wine = self.prefix(desktop=True)
         self.own_scheme(wine)
@@ -416,7 +416,7 @@ class Versions(Typing):
                 found = self.wait_beside(wine, caret, 'as %s' % version)
                 self.assertEqual(found['exstyle'], exstyle, 'as %s: extended styles 0x%08x, expected 0x%08x'
                                  % (version, found['exstyle'], exstyle))
-                self.assert_plate(wine, found, 'as %s' % version)
+                self.assert_label(wine, found, 'as %s' % version)
                 now = gui_thread(wine)
                 self.assertEqual((now['foreground'], now['focus']), (window, edit))
                 self.assertEqual(program.close(), 0)
@@ -425,10 +425,10 @@ class Versions(Typing):
 class DisplayScale(Typing):
     def test_larger_at_each_larger_scale(self):
         # LogPixels 96, 144 and 192 (100, 150 and 200 per cent), set before the prefix's first Wine
-        # process: the picture is drawn from the cursors' 32-, 48- and 64-pixel images on a plate of
+        # process: the label is drawn from the cursors' 32-, 48- and 64-pixel images at
         # their size, and stays beside Notepad's caret, whose font grows too.
         sizes = []
-        for dpi, plate in ((96, (23, 17)), (144, (35, 26)), (192, (44, 32))):
+        for dpi, label in ((96, (23, 17)), (144, (35, 26)), (192, (44, 32))):
             with self.subTest(dpi=dpi):
                 wine = self.prefix(desktop=True)
                 wine.set_reg(DESKTOP, 'LogPixels', dpi, 'REG_DWORD')
@@ -437,8 +437,8 @@ class DisplayScale(Typing):
                 _, program = self.start(wine)
                 found = self.wait_beside(wine, caret, 'at %d dpi' % dpi)
                 sizes.append((found['rect'][2] - found['rect'][0], found['rect'][3] - found['rect'][1]))
-                self.assertEqual(sizes[-1], plate, 'the plate at %d dpi' % dpi)
-                self.assert_plate(wine, found, 'at %d dpi' % dpi)
+                self.assertEqual(sizes[-1], label, 'the label at %d dpi' % dpi)
+                self.assert_label(wine, found, 'at %d dpi' % dpi)
                 self.assertEqual(program.close(), 0)
                 wine.close()
         width, height = sizes[0]

@@ -9,9 +9,11 @@ import sys
 
 # Bottom first; a tuple is one floor of folders side by side. res/ holds only
 # the resource script and its header. pictures/ is what both the pointer's
-# cursor and the caret's picture show; indicator/ is the tick over both.
+# cursor and the caret's picture show; indicator/ is the tick over both, with
+# the choice of cursor it makes. The hot key, Start with Windows and the web
+# site stand side by side under the tray and the dialogs that use them.
 FLOORS = ["res", "platform", "settings", "text", "pictures", ("pointer", "caret"), "indicator",
-          "tray", "dialogs", "app"]
+          ("hotkey", "autostart", "web_site"), "tray", "dialogs", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/[^"]+"', re.MULTILINE)
 
 

@@ -1,14 +1,14 @@
 #include "wine_check.h"
 
-bool RunningUnderWine(GetProcAddressFunction getProcAddress)
+bool RunningUnderWine(ExportLookup lookUp)
 {
     HMODULE ntdll = GetModuleHandleA("ntdll.dll");
     if (ntdll == NULL)
         return false;
-    return getProcAddress(ntdll, "wine_get_version") != NULL;
+    return lookUp(ntdll, "wine_get_version") != NULL;
 }
 
 bool RunningUnderWine()
 {
-    return RunningUnderWine(GetProcAddress);
+    return RunningUnderWine(ModuleExport);
 }

@@ -8,16 +8,16 @@
 #ifndef ORU_TEST_WINE_CHECK_H
 #define ORU_TEST_WINE_CHECK_H
 
-#include <windows.h>
+#include "platform/system_calls.h"
 
-typedef FARPROC (WINAPI *GetProcAddressFunction)(HMODULE module, LPCSTR name);
+typedef AnyFunction (*ExportLookup)(HMODULE module, const char *name);
 
-// Asks getProcAddress for wine_get_version in the loaded ntdll. The
-// function is a parameter so that a test can answer in place of the system;
-// the program's call table is not used, since many tests put fakes there.
-bool RunningUnderWine(GetProcAddressFunction getProcAddress);
+// Asks lookUp for wine_get_version in the loaded ntdll. The look-up is a
+// parameter so that a test can answer in place of the system; the program's
+// call table is not used, since many tests put fakes there.
+bool RunningUnderWine(ExportLookup lookUp);
 
-// The same question to the system's own GetProcAddress.
+// The same question to the system's own export table (ModuleExport).
 bool RunningUnderWine();
 
 #endif

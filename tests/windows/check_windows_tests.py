@@ -42,9 +42,11 @@ class WindowsTestPrograms(unittest.TestCase):
     def setUp(self):
         self.assertEqual(self.built.returncode, 0, self.built.stdout + self.built.stderr)
 
+    # Every folder of tests/unit with sources but fakes/, which each program links.
     def areas(self):
         folders = sorted(glob.glob(os.path.join(self.source, "tests", "unit", "*", "")))
-        return [os.path.basename(os.path.dirname(f)) for f in folders if glob.glob(os.path.join(f, "*.cpp"))]
+        return [os.path.basename(os.path.dirname(f)) for f in folders
+                if glob.glob(os.path.join(f, "*.cpp")) and os.path.basename(os.path.dirname(f)) != "fakes"]
 
     def test_each_folder_has_its_windows_program(self):
         self.assertTrue(self.areas())

@@ -7,18 +7,18 @@
 //     caps_<id>_N.txt          the 32 indicator cursors with the Caps Lock mark
 //     made_<langid>_N.txt      the tag made for each language of the list below
 //     madecaps_<langid>_N.txt  the same with the Caps Lock mark, for a few of them
-//     plate_<id>_N.txt         the plate of the picture beside the text cursor for a
+//     plate_<id>_N.txt         the label beside the text cursor for a
 //                              symbol and a flag cursor, in the prefix's tooltip colours
 //     platecaps_<id>_N.txt     the same with the Caps Lock mark
 //
-// Exit code 0 when every cursor and plate was made and saved, 1 otherwise.
+// Exit code 0 when every cursor and label was made and saved, 1 otherwise.
 #include <windows.h>
 
 #include <stdio.h>
 #include <string.h>
 
 #include "platform/program_handles.h"
-#include "caret/caret_image.h"
+#include "caret/label_image.h"
 #include "pictures/caps_mark.h"
 #include "pictures/layout_class.h"
 #include "pictures/made_tags.h"
@@ -33,8 +33,8 @@ static const LANGID MadeLanguages[] = {
 };
 static const LANGID MarkedMadeLanguages[] = {0x0410, 0x0411, 0x0804, 0x041F};
 
-// The cursors whose plates are saved: En as a symbol and as a flag.
-static const WORD PlateCursorIds[] = {102, 104};
+// The cursors whose labels are saved: En as a symbol and as a flag.
+static const WORD LabelCursorIds[] = {102, 104};
 
 static const char Symbols[] = "@o123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -98,19 +98,19 @@ static bool ReadPixels(HCURSOR cursor, Picture *picture)
     return true;
 }
 
-// The plate as the caret image holds it, drawn from the cursor by the
+// The label as the caret image holds it, drawn from the cursor by the
 // program's own code.
-static bool ReadPlate(HCURSOR cursor, int size, bool capsMark, Picture *picture)
+static bool ReadLabel(HCURSOR cursor, int size, bool capsMark, Picture *picture)
 {
-    if (cursor == NULL || !DrawCaretImage(cursor, size, capsMark))
+    if (cursor == NULL || !DrawLabelImage(cursor, size, capsMark))
         return false;
-    picture->width = CaretImageWidth();
-    picture->height = CaretImageHeight();
+    picture->width = LabelImageWidth();
+    picture->height = LabelImageHeight();
     if (picture->width > MAX_SIZE || picture->height > MAX_SIZE)
         return false;
     for (int y = 0; y < picture->height; ++y) {
         for (int x = 0; x < picture->width; ++x)
-            picture->pixels[y][x] = CaretImagePixel(x, y);
+            picture->pixels[y][x] = LabelImagePixel(x, y);
     }
     return true;
 }
@@ -162,10 +162,10 @@ static bool SavePicture(const char *name, const char *title, HCURSOR cursor)
     return WritePicture(name, title, &picture);
 }
 
-static bool SavePlate(const char *name, const char *title, HCURSOR cursor, int size, bool capsMark)
+static bool SaveLabel(const char *name, const char *title, HCURSOR cursor, int size, bool capsMark)
 {
     static Picture picture;
-    if (!ReadPlate(cursor, size, capsMark, &picture)) {
+    if (!ReadLabel(cursor, size, capsMark, &picture)) {
         fprintf(stderr, "cursor_dump: %s could not be drawn\n", name);
         return false;
     }
@@ -210,20 +210,21 @@ int main()
                 DestroyCursor(cursor);
             }
         }
-        for (WORD id : PlateCursorIds) {
+        for (WORD id : LabelCursorIds) {
             for (int marked = 0; marked < 2; ++marked) {
+                // the file names tools/mkpictures.py reads for the contact sheet
                 wsprintfA(name, "%s_%u_%d.txt", marked ? "platecaps" : "plate", id, size);
-                wsprintfA(title, "The plate beside the text cursor for cursor %u at %d pixels%s", id, size,
+                wsprintfA(title, "The label beside the text cursor for cursor %u at %d pixels%s", id, size,
                           marked ? ", with the Caps Lock mark" : "");
                 HCURSOR cursor = marked ? MakeCapsCursor(id, size)
                                         : (HCURSOR)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_CURSOR,
                                                               size, size, 0);
-                failures += !SavePlate(name, title, cursor, size, marked != 0);
+                failures += !SaveLabel(name, title, cursor, size, marked != 0);
                 DestroyCursor(cursor);
             }
         }
     }
-    FreeCaretImage();
-    printf("cursor_dump: %d cursors or plates could not be made or saved\n", failures);
+    FreeLabelImage();
+    printf("cursor_dump: %d cursors or labels could not be made or saved\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -4,18 +4,11 @@
 #include <windows.h>
 
 #include "app/main_window.h"
+#include "fakes/fake_world.h"
 #include "platform/system_calls.h"
 #include "settings/settings.h"
 
 namespace {
-
-int CursorRestores;
-
-BOOL WINAPI CountingSystemParametersInfo(UINT action, UINT param, PVOID data, UINT winIni)
-{
-    ++CursorRestores;
-    return TRUE;
-}
 
 // Refuses to be created, as a window does when its class or its creation fails.
 LRESULT CALLBACK RefusingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -40,8 +33,9 @@ TEST(RunProgram, WithoutItsWindowTheRunEndsAndGivesTheMutexBack)
     ASSERT_NE(0, RegisterClassA(&wc));
 
     SystemCalls saved = Sys;
-    Sys.SystemParametersInfoA = CountingSystemParametersInfo;
-    CursorRestores = 0;
+    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
+    World.actionsSeen.clear();
+    World.restoreResult = TRUE;
     bool hadSettingsFile = SettingsFileExists();
     PostQuitMessage(0);
 
@@ -64,7 +58,7 @@ TEST(RunProgram, WithoutItsWindowTheRunEndsAndGivesTheMutexBack)
     EXPECT_TRUE(MainWindow == NULL) << "a main window was made";
     EXPECT_EQ(1, result) << "exit code of a run without its window";
     EXPECT_TRUE(quitWaiting) << "the message loop ran without a window";
-    EXPECT_EQ(0, CursorRestores) << "the system cursors were reloaded although none was replaced";
+    EXPECT_EQ(0u, World.actionsSeen.size()) << "the system cursors were reloaded although none was replaced";
     EXPECT_FALSE(wroteSettings) << "the settings file was written by a run that did nothing";
     EXPECT_TRUE(mutex == NULL) << "the instance mutex is still held, so no later start could run";
 }

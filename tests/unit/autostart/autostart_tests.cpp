@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "tray/autostart.h"
+#include "autostart/autostart.h"
 #include "whole_file.h"
 
 namespace {

@@ -3,16 +3,16 @@
 // OBJID_CARET with an object of the test's own. The query itself, made on
 // the test's thread; and the tick, whose question the caret thread answers
 // while the test's thread handles that thread's messages to the window.
-#include "caret_fakes.h"
+#include "fakes/caret_test.h"
 
 #include <oleacc.h>
 
 #include "caret/accessible_caret.h"
 #include "caret/caret_asking.h"
 #include "caret/caret_exchange.h"
-#include "caret/caret_tick.h"
-#include "caret/caret_window.h"
-#include "pictures/cursor_choice.h"
+#include "indicator/caret_tick.h"
+#include "caret/label_window.h"
+#include "indicator/cursor_choice.h"
 
 namespace {
 
@@ -169,13 +169,13 @@ protected:
 
     void Tick() { Tick(window_); }
 
-    // The picture's window, when it shows.
-    static bool PictureShown(RECT *place)
+    // The label's window, when it shows.
+    static bool LabelShown(RECT *place)
     {
-        HWND picture = CaretWindow();
-        if (picture == NULL || !IsWindowVisible(picture))
+        HWND label = LabelWindow();
+        if (label == NULL || !IsWindowVisible(label))
             return false;
-        GetWindowRect(picture, place);
+        GetWindowRect(label, place);
         return true;
     }
 
@@ -268,9 +268,9 @@ TEST_F(AccessibleCaretTest, TheObjectIsKeptWhileTheWindowStays)
 }
 
 // The tick over a window without a system caret: the caret thread's answer
-// places the picture at the next tick; no location, an empty one or no
+// places the label at the next tick; no location, an empty one or no
 // answer hide it. The tick that takes the answer asks nothing more.
-TEST_F(AccessibleCaretTest, TheTickShowsThePictureAtTheThreadsAnswer)
+TEST_F(AccessibleCaretTest, TheTickShowsTheLabelAtTheThreadsAnswer)
 {
     const struct {
         const char *what;
@@ -297,12 +297,12 @@ TEST_F(AccessibleCaretTest, TheTickShowsThePictureAtTheThreadsAnswer)
         CaretQueries = 0;
         RECT place = {};
         Tick();
-        EXPECT_FALSE(PictureShown(&place)) << "shown before the thread answered";
+        EXPECT_FALSE(LabelShown(&place)) << "shown before the thread answered";
         ASSERT_TRUE(PumpUntilAnswers(PublishedCaretAnswers() + 1));
         ClearCalls();
         Tick();
         EXPECT_EQ(1, CaretQueries);
-        EXPECT_EQ(c.shown, PictureShown(&place));
+        EXPECT_EQ(c.shown, LabelShown(&place));
         if (c.shown) {
             EXPECT_EQ(400 + c.width + 2, place.left);
             EXPECT_EQ(318, place.bottom);
@@ -316,7 +316,7 @@ TEST_F(AccessibleCaretTest, TheTickShowsThePictureAtTheThreadsAnswer)
         EXPECT_EQ(std::string::npos, Calls().find("MapWindowPoints"));
         EndCaretAsking(2000);
         EXPECT_EQ(1, CaretObject.references) << "the object is released when the thread ends";
-        HideCaretPicture();
+        HideLabel();
     }
 }
 
@@ -349,16 +349,16 @@ TEST_F(AccessibleCaretTest, TheThreadIsAskedAgainOnlyWhenTheCaretCanHaveMoved)
         SCOPED_TRACE(c.what);
         EndCaretAsking(2000);
         CaretQueries = 0;
-        Caret.now = 100000;
-        Caret.lastInput = 1000;
-        Caret.lastInputResult = TRUE;
+        World.now = 100000;
+        World.lastInput = 1000;
+        World.lastInputResult = TRUE;
         ASSERT_NO_FATAL_FAILURE(AnsweredTick());
         int located = CaretObject.located;
 
         Sys.GetLastInputInfo = c.lastInputInfo ? lastInputFake : NULL;
-        Caret.lastInputResult = c.lastInputResult;
-        Caret.lastInput = 100000 + c.inputAfterQuestion;
-        Caret.now = 100000 + c.clockAdvance;
+        World.lastInputResult = c.lastInputResult;
+        World.lastInput = 100000 + c.inputAfterQuestion;
+        World.now = 100000 + c.clockAdvance;
         LONG before = PublishedCaretAnswers();
         Tick();
         if (c.askedAgain) {
@@ -370,7 +370,7 @@ TEST_F(AccessibleCaretTest, TheThreadIsAskedAgainOnlyWhenTheCaretCanHaveMoved)
         }
         EXPECT_EQ(1, CaretQueries) << "one object for the window";
         Sys.GetLastInputInfo = lastInputFake;
-        HideCaretPicture();
+        HideLabel();
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(AccessibleCaretTest, TheThreadIsAskedAgainOnlyWhenTheCaretCanHaveMoved)
 TEST_F(AccessibleCaretTest, OneQuestionAtATimeForTheSameWindow)
 {
     PlaceCaret(400, 300);
-    Caret.lastInput = Caret.now + 100000;   // input all the time
+    World.lastInput = World.now + 100000;   // input all the time
     Tick();
     Tick();
     Tick();
@@ -393,7 +393,7 @@ TEST_F(AccessibleCaretTest, OneQuestionAtATimeForTheSameWindow)
     EXPECT_EQ(1, CaretQueries) << "one OBJID_CARET object for the window";
 }
 
-// An answer is used for its own window only: after a focus move the picture
+// An answer is used for its own window only: after a focus move the label
 // stays hidden until the new window's answer; for the same window the last
 // place stands until the newer answer.
 TEST_F(AccessibleCaretTest, AnAnswerServesOnlyItsOwnWindow)
@@ -403,38 +403,38 @@ TEST_F(AccessibleCaretTest, AnAnswerServesOnlyItsOwnWindow)
     RECT place = {};
     PlaceCaret(400, 300);
     ASSERT_NO_FATAL_FAILURE(AnsweredTick());
-    ASSERT_TRUE(PictureShown(&place));
+    ASSERT_TRUE(LabelShown(&place));
     EXPECT_EQ(404, place.left);
 
     // Input: asked again, and the old place stands meanwhile.
-    Caret.lastInput = Caret.now + 1;
+    World.lastInput = World.now + 1;
     PlaceCaret(500, 300);
     Tick();
-    ASSERT_TRUE(PictureShown(&place)) << "hidden while the same window's answer is awaited";
+    ASSERT_TRUE(LabelShown(&place)) << "hidden while the same window's answer is awaited";
     EXPECT_EQ(404, place.left);
     ASSERT_TRUE(PumpUntilAnswers(2));
-    Caret.lastInput = 1000;
+    World.lastInput = 1000;
     Tick();
-    ASSERT_TRUE(PictureShown(&place));
-    EXPECT_EQ(504, place.left) << "the new answer moves the picture";
+    ASSERT_TRUE(LabelShown(&place));
+    EXPECT_EQ(504, place.left) << "the new answer moves the label";
 
     // Another window: the first one's answer is not used for it.
     PlaceCaret(600, 300);
     Tick(other);
-    EXPECT_FALSE(PictureShown(&place)) << "the first window's answer used for another";
+    EXPECT_FALSE(LabelShown(&place)) << "the first window's answer used for another";
     ASSERT_TRUE(PumpUntilAnswers(3));
     Tick(other);
-    ASSERT_TRUE(PictureShown(&place));
+    ASSERT_TRUE(LabelShown(&place));
     EXPECT_EQ(604, place.left);
     EXPECT_EQ(2, CaretQueries) << "one object per window";
 
     // Back to the first window: its answer from before the move is old.
     PlaceCaret(700, 300);
     Tick();
-    EXPECT_FALSE(PictureShown(&place)) << "an answer from before the focus came back used";
+    EXPECT_FALSE(LabelShown(&place)) << "an answer from before the focus came back used";
     ASSERT_TRUE(PumpUntilAnswers(4));
     Tick();
-    ASSERT_TRUE(PictureShown(&place));
+    ASSERT_TRUE(LabelShown(&place));
     EXPECT_EQ(704, place.left);
 
     DestroyWindow(other);
@@ -457,7 +457,7 @@ TEST_F(AccessibleCaretTest, ASystemCaretLetsTheKeptObjectGo)
 
 // A window of a program that is not aware of the scale gives its caret in
 // the screen coordinates that program sees: the caret thread brings it to
-// the program's, so the picture stands beside it scaled, and the main
+// the program's, so the label stands beside it scaled, and the main
 // thread asks no scale.
 TEST_F(AccessibleCaretTest, TheCaretThreadScalesTheAnswer)
 {
@@ -469,7 +469,7 @@ TEST_F(AccessibleCaretTest, TheCaretThreadScalesTheAnswer)
     ClearCalls();
     AnsweredTick();
     RECT place = {};
-    ASSERT_TRUE(PictureShown(&place));
+    ASSERT_TRUE(LabelShown(&place));
     EXPECT_EQ(603 + 2, place.left);   // 400 x 1.5 to 402 x 1.5
     EXPECT_EQ(477, place.bottom);     // 318 x 1.5
     EXPECT_EQ(std::string::npos, Calls().find("GetDpi")) << Calls();

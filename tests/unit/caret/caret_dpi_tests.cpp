@@ -2,7 +2,7 @@
 // program, brought into the program's screen coordinates: the way each
 // system has, the next way where a function is missing or fails, the
 // ratios of 1, 1.5 and 2, a window laid out right to left.
-#include "caret_fakes.h"
+#include "fakes/caret_test.h"
 
 #include "caret/caret_dpi.h"
 
@@ -27,45 +27,45 @@ void Apply(Change change)
 {
     switch (change) {
     case SAME_SCALE:
-        Caret.windowDpi = 144;
+        World.windowDpi = 144;
         break;
     case SYSTEM_AT_192:
-        Caret.systemDpi = 192;
+        World.systemDpi = 192;
         break;
     case NO_WINDOW_DPI:
-        Caret.windowDpi = 0;
+        World.windowDpi = 0;
         break;
     case NO_SYSTEM_DPI:
-        Caret.systemDpi = 0;
+        World.systemDpi = 0;
         break;
     case TO_PHYSICAL_FAILS:
-        Caret.toPhysicalResult = FALSE;
+        World.toPhysicalResult = FALSE;
         break;
     case NO_WINDOW_DPI_TO_PHYSICAL_FAILS:
-        Caret.windowDpi = 0;
-        Caret.toPhysicalResult = FALSE;
+        World.windowDpi = 0;
+        World.toPhysicalResult = FALSE;
         break;
     case NO_WINDOW_DPI_TO_LOGICAL_FAILS:
-        Caret.windowDpi = 0;
-        Caret.toLogicalResult = FALSE;
+        World.windowDpi = 0;
+        World.toLogicalResult = FALSE;
         break;
     case TO_LOGICAL_FAILS:
-        Caret.toLogicalResult = FALSE;
+        World.toLogicalResult = FALSE;
         break;
     case MIRRORED:
-        Caret.mirrored = true;
+        World.mirrored = true;
         break;
     case NO_RECT:
-        SetRectEmpty(&Caret.windowRect);
+        SetRectEmpty(&World.windowRect);
         break;
     case NO_RECT_TO_PHYSICAL_FAILS:
-        SetRectEmpty(&Caret.windowRect);
-        Caret.toPhysicalResult = FALSE;
+        SetRectEmpty(&World.windowRect);
+        World.toPhysicalResult = FALSE;
         break;
     case NO_WINDOW_DPI_NO_RECT_TO_PHYSICAL_FAILS:
-        Caret.windowDpi = 0;
-        SetRectEmpty(&Caret.windowRect);
-        Caret.toPhysicalResult = FALSE;
+        World.windowDpi = 0;
+        SetRectEmpty(&World.windowRect);
+        World.toPhysicalResult = FALSE;
         break;
     case AS_IS:
         break;
@@ -101,8 +101,8 @@ protected:
     void SetUp() override
     {
         CaretTest::SetUp();
-        Caret.offset.x = 150;
-        Caret.offset.y = 300;
+        World.offset.x = 150;
+        World.offset.y = 300;
     }
 };
 
@@ -146,8 +146,8 @@ TEST_F(CaretDpiTest, TheSystemCaretByEachSystemsWay)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         InstallCaretFakes();
-        Caret.offset.x = 150;
-        Caret.offset.y = 300;
+        World.offset.x = 150;
+        World.offset.y = 300;
         InstallDpiFakes(c.system);
         Apply(c.change);
         RECT client = { 50, 20, 51, 34 };
@@ -156,10 +156,10 @@ TEST_F(CaretDpiTest, TheSystemCaretByEachSystemsWay)
         MapCaretToScreen(Edit, &client, &screen, &kept);
         EXPECT_EQ(Text(c.expected), Text(screen));
         EXPECT_EQ(c.calls, Calls());
-        EXPECT_EQ(Edit, Caret.mapFromSeen);
-        EXPECT_EQ(NULL, Caret.mapToSeen);
+        EXPECT_EQ(Edit, World.mapFromSeen);
+        EXPECT_EQ(NULL, World.mapToSeen);
         if (c.system == DPI_SYSTEM_1607)
-            EXPECT_EQ(Edit, Caret.dpiWindowSeen);
+            EXPECT_EQ(Edit, World.dpiWindowSeen);
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(CaretDpiTest, TheScaleIsAskedOncePerWindow)
     CaretScale kept = {};
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
-        Caret.windowDpi = step.windowDpi;
+        World.windowDpi = step.windowDpi;
         ClearCalls();
         RECT client = { 50, 20, 51, 34 };
         RECT screen = {};
@@ -265,14 +265,14 @@ TEST_F(CaretDpiTest, ByThePointsTheWindowsRatioIsMeasuredOnce)
         {"the caret stays there: plainly", Edit, 96, false, Plain, "MapWindowPoints"},
     };
     InstallDpiFakes(DPI_SYSTEM_8_1);
-    RECT frame = Caret.windowRect;
+    RECT frame = World.windowRect;
     CaretScale kept = {};
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
-        Caret.pointScale = step.pointScale;
-        Caret.windowRect = frame;
+        World.pointScale = step.pointScale;
+        World.windowRect = frame;
         if (!step.rect)
-            SetRectEmpty(&Caret.windowRect);
+            SetRectEmpty(&World.windowRect);
         ClearCalls();
         RECT client = { 50, 20, 51, 34 };
         RECT screen = {};

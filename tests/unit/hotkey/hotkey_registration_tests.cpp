@@ -14,7 +14,7 @@
 #include "app/main_window.h"
 #include "key_names.h"
 #include "settings/settings.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "key_names.h"
 #include "settings/settings.h"
 #include "text/language_fixture.h"
-#include "tray/hotkey.h"
+#include "hotkey/hotkey.h"
 
 namespace {
 

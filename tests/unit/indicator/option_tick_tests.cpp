@@ -1,6 +1,6 @@
 // The poll tick with the two options: made tags for languages outside the
 // sixteen, and the Caps Lock mark.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 
 #include "pictures/caps_mark.h"
 #include "pointer/change_detector.h"

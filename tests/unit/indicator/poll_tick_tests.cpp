@@ -1,6 +1,6 @@
 // One poll: the window under the pointer, its thread's layout, and what the
 // tick does to the system cursor.
-#include "fake_system.h"
+#include "fakes/indicator_test.h"
 
 #include "pointer/change_detector.h"
 #include "pictures/cursor_set.h"
@@ -250,7 +250,7 @@ TEST_F(PollTickTest, ATickEnteredDuringATickDoesNothing)
     ClearCalls();
     PollTick();
     EXPECT_EQ(1, Reentries) << "the inner tick asked for the pointer too";
-    EXPECT_EQ(std::string(FiveCalls) + " GetProcAddress GetVersionExA SetSystemCursor", Calls());
+    EXPECT_EQ(std::string(FiveCalls) + " GetVersionExA SetSystemCursor", Calls());
     EXPECT_EQ(1u, World.installed.size()) << "one install, by the outer tick";
 
     Sys.GetCursorPos = TickingGetCursorPos;

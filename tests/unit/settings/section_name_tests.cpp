@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "fakes/fake_world.h"
 #include "platform/system_calls.h"
 #include "settings/section_name.h"
 
@@ -63,33 +64,13 @@ TEST(SectionNameForVersion, Table)
     }
 }
 
-// SectionName() asks GetVersionExA through Sys; this one answers what it is told.
-struct FakeVersion {
-    bool succeeds;
-    DWORD major, minor, platform;
-    int queries;
-    DWORD sizeSeen;
-};
-FakeVersion Version;
-
-BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info)
-{
-    ++Version.queries;
-    Version.sizeSeen = info->dwOSVersionInfoSize;
-    if (!Version.succeeds)
-        return FALSE;
-    info->dwMajorVersion = Version.major;
-    info->dwMinorVersion = Version.minor;
-    info->dwPlatformId = Version.platform;
-    return TRUE;
-}
-
+// SectionName() asks GetVersionExA through Sys, answered by the fake world.
 void Answer(bool succeeds, DWORD major = 0, DWORD minor = 0, DWORD platform = 0)
 {
-    Version.succeeds = succeeds;
-    Version.major = major;
-    Version.minor = minor;
-    Version.platform = platform;
+    World.versionSucceeds = succeeds;
+    World.majorVersion = major;
+    World.minorVersion = minor;
+    World.platform = platform;
 }
 
 // The cache lives as long as the process, so each of these checks runs in a
@@ -110,7 +91,7 @@ void RowThroughSectionName(const VersionCase &c)
     Answer(true, c.major, c.minor, c.platform);
     const char *seen = SectionName();
     Check(strcmp(seen, c.section) == 0, "the version's section name", seen);
-    Check(Version.sizeSeen == 148, "a version record of size 148", "");
+    Check(World.versionSizeSeen == 148, "a version record of size 148", "");
     exit(failures);
 }
 
@@ -132,21 +113,21 @@ void EmptyIsNotCachedThenGoodIsCached()
     Check(seen[0] == '\0', "a failed query gives the empty name", seen);
 
     Answer(true, 6, 1, VER_PLATFORM_WIN32_NT);
-    Version.queries = 0;
+    World.versionQueries = 0;
     seen = SectionName();
-    Check(Version.queries == 1, "the failure was not cached: asked again", "");
+    Check(World.versionQueries == 1, "the failure was not cached: asked again", "");
     Check(seen[0] == '\0', "6.1 gives the empty name", seen);
 
     Answer(true, 5, 1, VER_PLATFORM_WIN32_NT);
-    Version.queries = 0;
+    World.versionQueries = 0;
     seen = SectionName();
-    Check(Version.queries == 1, "the empty name was not cached: asked again", "");
+    Check(World.versionQueries == 1, "the empty name was not cached: asked again", "");
     Check(strcmp(seen, "WindowsXP") == 0, "5.1 gives WindowsXP", seen);
 
     Answer(true, 4, 10, VER_PLATFORM_WIN32_WINDOWS);
-    Version.queries = 0;
+    World.versionQueries = 0;
     seen = SectionName();
-    Check(Version.queries == 0, "a cached name is not asked for again", "");
+    Check(World.versionQueries == 0, "a cached name is not asked for again", "");
     Check(strcmp(seen, "WindowsXP") == 0, "the cached name stays", seen);
 
     Answer(false);

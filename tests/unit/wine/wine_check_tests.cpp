@@ -1,5 +1,5 @@
 // The check that tells Wine from Windows: answered by stand-ins for
-// GetProcAddress as each system answers, and by the system the tests run on.
+// the export look-up as each system answers, and by the system the tests run on.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string.h>
@@ -22,12 +22,12 @@ void Record(HMODULE module, LPCSTR name)
 }
 
 // Windows: ntdll exports all it has, and nothing of Wine's.
-FARPROC WINAPI WindowsExports(HMODULE module, LPCSTR name)
+AnyFunction WindowsExports(HMODULE module, const char *name)
 {
     Record(module, name);
     if (strcmp(name, "wine_get_version") == 0)
         return NULL;
-    return GetProcAddress(module, name);
+    return ModuleExport(module, name);
 }
 
 const char *WineVersion()
@@ -36,19 +36,19 @@ const char *WineVersion()
 }
 
 // Wine: ntdll exports wine_get_version as well.
-FARPROC WINAPI WineExports(HMODULE module, LPCSTR name)
+AnyFunction WineExports(HMODULE module, const char *name)
 {
     Record(module, name);
     if (strcmp(name, "wine_get_version") == 0)
-        return (FARPROC)(void (*)(void))WineVersion;
-    return GetProcAddress(module, name);
+        return (AnyFunction)WineVersion;
+    return ModuleExport(module, name);
 }
 
 TEST(RunningUnderWine, AsksNtdllForWineGetVersion)
 {
     const struct {
         const char *what;
-        GetProcAddressFunction getProcAddress;
+        ExportLookup lookUp;
         bool wine;
     } cases[] = {
         {"ntdll without wine_get_version (Windows)", WindowsExports, false},
@@ -59,7 +59,7 @@ TEST(RunningUnderWine, AsksNtdllForWineGetVersion)
         Lookups = 0;
         ModuleSeen = NULL;
         NameSeen.clear();
-        EXPECT_EQ(c.wine, RunningUnderWine(c.getProcAddress));
+        EXPECT_EQ(c.wine, RunningUnderWine(c.lookUp));
         EXPECT_EQ(1, Lookups) << "one look-up";
         EXPECT_EQ(GetModuleHandleA("ntdll.dll"), ModuleSeen) << "in the loaded ntdll";
         EXPECT_EQ("wine_get_version", NameSeen);
