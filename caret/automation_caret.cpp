@@ -64,9 +64,13 @@ static IUIAutomation *Client()
     if (Kept.client != NULL || Automation.noClient)
         return Kept.client;
     IUIAutomation *client = NULL;
-    HRESULT made = Automation.coCreateInstance(AutomationClass8, NULL, CLSCTX_INPROC_SERVER, AutomationInterface,
-                                               (void **)&client);
-    if (FAILED(made) || client == NULL) {
+    HRESULT made = E_NOINTERFACE;
+    if (!Automation.noClient8) {
+        made = Automation.coCreateInstance(AutomationClass8, NULL, CLSCTX_INPROC_SERVER, AutomationInterface,
+                                           (void **)&client);
+        Automation.noClient8 = FAILED(made) || client == NULL;
+    }
+    if (Automation.noClient8) {
         client = NULL;
         made = Automation.coCreateInstance(AutomationClass, NULL, CLSCTX_INPROC_SERVER, AutomationInterface,
                                            (void **)&client);

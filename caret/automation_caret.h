@@ -28,10 +28,11 @@ typedef HRESULT (WINAPI *SafeArrayDestroyFunction)(SAFEARRAY *array);
 // Windows before 7, Vista and XP without the platform update), which is
 // then not asked again. Nothing of UI Automation is loaded before the first
 // question, which comes only where the option is on and the focus window has
-// no other caret.
+// no other caret. A system without the newer class is not asked for it again.
 struct AutomationLibrary {
     bool loaded;
     bool noClient;
+    bool noClient8;
     CoCreateInstanceFunction coCreateInstance;
     SafeArrayDestroyFunction safeArrayDestroy;
 };
