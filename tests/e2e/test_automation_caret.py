@@ -12,6 +12,7 @@ rectangle itself is checked on Windows (tests/windows/automation_caret.ps1).
 The target leaves OBJID_CARET to DefWindowProc, for which Wine has no
 object: every question of the caret thread sends it one WM_GETOBJECT for
 OBJID_CARET, which it prints, so its lines count the questions."""
+import re
 import time
 
 import rig
@@ -26,6 +27,10 @@ WM_GETOBJECT = 0x003D
 UIA_ROOT_OBJECT_ID = -25
 CARET = (20, 30, 2, 18)      # the target's caret in its client area
 TICK = 100                   # ms between two poll ticks
+# A call of CoCreateInstance and the address it returns to; the program's own
+# calls return into its image (mingw's default base, well under a megabyte).
+CREATE_CALL = re.compile(r':Call (?:ole32|combase)\.CoCreateInstance\(.*\) ret=([0-9a-f]+)$')
+IMAGE = (0x00400000, 0x00500000)
 
 
 class AutomationTarget:
@@ -52,7 +57,14 @@ class Fallback(Typing):
 
     @staticmethod
     def clients_made(program):
-        return [c for name in CREATE for c in program.relay(name)]
+        """The program's own CoCreateInstance calls (Wine 10's UI Automation makes its own
+        inside each question), as the trace's lines."""
+        made = []
+        for line in program.trace_text().splitlines():
+            match = CREATE_CALL.search(line)
+            if match and IMAGE[0] <= int(match.group(1), 16) < IMAGE[1]:
+                made.append(line)
+        return made
 
     def send_command(self, wine, command, why):
         result = wine.probe('send', 'main', rig.WM_COMMAND, command, 0, 5000, check=False)
