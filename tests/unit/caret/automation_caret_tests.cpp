@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "accessible_fakes.h"
 #include "automation_fakes.h"
 #include "caret/accessible_caret.h"
 #include "caret/caret_asking.h"
@@ -283,63 +284,7 @@ TEST_F(AutomationCaretTest, TheElementIsFoundAgainWhenItLosesTheFocusOrFails)
     }
 }
 
-LRESULT CALLBACK CaretObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The accessible caret of the test window, when it answers.
-class ObjectCaret : public IAccessible {
-public:
-    LONG references = 1;
-    LONG left = 0, top = 0;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **found) override
-    {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, IID_IAccessible)) {
-            *found = static_cast<IAccessible *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *found = NULL;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return (ULONG)InterlockedIncrement(&references); }
-    ULONG STDMETHODCALLTYPE Release() override { return (ULONG)InterlockedDecrement(&references); }
-    HRESULT STDMETHODCALLTYPE accLocation(LONG *x, LONG *y, LONG *cx, LONG *cy, VARIANT child) override
-    {
-        *x = left;
-        *y = top;
-        *cx = 2;
-        *cy = 18;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch **) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *, VARIANT, LONG *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG, LONG, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
-};
-
-ObjectCaret CaretObject;
+TestCaretObject CaretObject;
 bool AnswersCaretObject;
 
 LRESULT CALLBACK CaretObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -371,9 +316,11 @@ protected:
                                   GetModuleHandleA(NULL), NULL);
         ASSERT_TRUE(window_ != NULL);
         InstallAutomationFakes(window_);
-        CaretObject = ObjectCaret();
+        CaretObject = TestCaretObject();
         CaretObject.left = 600;
         CaretObject.top = 200;
+        CaretObject.width = 2;
+        CaretObject.height = 18;
         AnswersCaretObject = false;
         PumpMessages();
     }
