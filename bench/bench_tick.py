@@ -132,7 +132,7 @@ CASES = [
          'in front, a key typed every %g s' % TYPING_PERIOD, 'TextCursor=1\r\n', 'C.UTF-8', None, 'uia-typing', 12),
 ]
 # Measure 3 again with the option on, beside these cases' windows.
-CARET_MEMORY_CASES = ('caret', 'uia-caret')
+CARET_MEMORY_CASES = ('caret', 'acc-caret', 'uia-caret')
 ALLOCATORS = ('ntdll.RtlAllocateHeap', 'ntdll.RtlReAllocateHeap',
               'kernel32.HeapAlloc', 'kernel32.HeapReAlloc',
               'kernelbase.HeapAlloc', 'kernelbase.HeapReAlloc',
@@ -685,12 +685,14 @@ class Bench:
             % ('of which resources', resources, resources / 1024.0))
 
     def measure_caret_memory(self):
-        """Measure 3 with At the Text Cursor on, beside Notepad's system caret and
-        beside the automation target's caret (once the caret thread asked UI
-        Automation), and whether uiautomationcore.dll was mapped."""
+        """Measure 3 with At the Text Cursor on, beside Notepad's system caret,
+        beside the caret target's accessible caret and beside the automation
+        target's caret (once the caret thread asked UI Automation), and whether
+        uiautomationcore.dll was mapped."""
         log('')
         log('3b. resident memory with At the Text Cursor on (VmRSS, %g s after start, median of %d runs)'
             % (self.args.settle, self.args.repeat))
+        first = None
         for label in CARET_MEMORY_CASES:
             case = next(c for c in CASES if c.label == label)
             missing = self.scene_missing(case)
@@ -710,6 +712,13 @@ class Bench:
             log('   [%s] %-24s %8d kB   (runs: %s); uiautomationcore.dll %s'
                 % (label, EXE, statistics.median(runs), ', '.join(str(r) for r in runs),
                    ('mapped, %d kB resident' % core) if core else 'not mapped'))
+            if first is None:
+                first = (label, mappings)
+                continue
+            difference = sorted(((mappings.get(k, 0) - first[1].get(k, 0), k)
+                                 for k in set(mappings) | set(first[1])), reverse=True)
+            log('     more than [%s] (last run, kB resident per mapping): %s' % (first[0], ', '.join(
+                '%+d %s' % (kb, name) for kb, name in difference[:6] if kb > 0)))
         self.use_case(CASES[0])
 
     def measure_memory(self):
