@@ -179,7 +179,9 @@ try {
     Set-Content -LiteralPath (Join-Path $folder 'OruQuelt.ini') -Encoding ascii -Value (
         "Flags=3`r`nHotKeyModifier=0`r`nHotKeyKey=123`r`nLangFile=`r`nOtherLanguages=0`r`nCapsLock=0`r`nTextCursor=1`r`n")
 
-    $target = Start-Process -FilePath (Resolve-Path -LiteralPath $Target).Path -ArgumentList '20', '30', '2', '18' -PassThru
+    # A console program: in the script's console, its lines in the job's log, no window of its own.
+    $target = Start-Process -FilePath (Resolve-Path -LiteralPath $Target).Path -ArgumentList '20', '30', '2', '18' `
+        -NoNewWindow -PassThru
     $processes += $target
     $handle = WaitFor { FindWindow 'Oru Automation Target Class' } ($Seconds * 1000)
     if (-not $handle) { throw 'the automation target showed no window' }
