@@ -1,10 +1,9 @@
 #include "caret/automation_caret.h"
 
 #include "platform/system_calls.h"
-#include "platform/system_library.h"
 #include "caret/automation_interfaces.h"
 
-AutomationLibrary Automation;
+AutomationClasses Automation;
 
 // What is kept while the questions stay about one window: the client, and
 // the focused element with the one text pattern it has (or none).
@@ -18,22 +17,15 @@ struct KeptAutomation {
 
 static KeptAutomation Kept;
 
-static void (*LibraryExport(HMODULE module, const char *name))(void)
-{
-    return module != NULL ? (void (*)(void))GetProcAddress(module, name) : NULL;
-}
-
+// ole32 is the caret thread's already (EnterAccessibility); oleaut32 is
+// loaded here, at the first question, and kept.
 static bool LoadAutomation()
 {
-    if (!Automation.loaded) {
-        Automation.loaded = true;
-        Automation.coCreateInstance = (CoCreateInstanceFunction)
-            LibraryExport(LoadSystemLibrary("ole32.dll"), "CoCreateInstance");
-        if (Automation.coCreateInstance != NULL)
-            Automation.safeArrayDestroy = (SafeArrayDestroyFunction)
-                LibraryExport(LoadSystemLibrary("oleaut32.dll"), "SafeArrayDestroy");
-    }
-    return Automation.coCreateInstance != NULL && Automation.safeArrayDestroy != NULL;
+    LoadSystemCalls(LIBRARY_OLE32);
+    if (Sys.CoCreateInstance == NULL)
+        return false;
+    LoadSystemCalls(LIBRARY_OLEAUT32);
+    return Sys.SafeArrayDestroy != NULL;
 }
 
 template <class Interface> static void Let(Interface **object)
@@ -66,13 +58,13 @@ static IUIAutomation *Client()
     IUIAutomation *client = NULL;
     HRESULT made = E_NOINTERFACE;
     if (!Automation.noClient8) {
-        made = Automation.coCreateInstance(AutomationClass8, NULL, CLSCTX_INPROC_SERVER, AutomationInterface,
+        made = Sys.CoCreateInstance(AutomationClass8, NULL, CLSCTX_INPROC_SERVER, AutomationInterface,
                                            (void **)&client);
         Automation.noClient8 = FAILED(made) || client == NULL;
     }
     if (Automation.noClient8) {
         client = NULL;
-        made = Automation.coCreateInstance(AutomationClass, NULL, CLSCTX_INPROC_SERVER, AutomationInterface,
+        made = Sys.CoCreateInstance(AutomationClass, NULL, CLSCTX_INPROC_SERVER, AutomationInterface,
                                            (void **)&client);
     }
     if (FAILED(made) || client == NULL) {
@@ -171,7 +163,7 @@ static RectanglesFound FirstRectangle(SAFEARRAY *rectangles, RECT *caret)
                 found = CARET_RECTANGLE;
         }
     }
-    Automation.safeArrayDestroy(rectangles);
+    Sys.SafeArrayDestroy(rectangles);
     return found;
 }
 
@@ -181,7 +173,7 @@ static HRESULT RectangleOf(IUIAutomationTextRange *range, RECT *caret, Rectangle
     HRESULT asked = range->GetBoundingRectangles(&rectangles);
     *found = SUCCEEDED(asked) ? FirstRectangle(rectangles, caret) : NO_RECTANGLE;
     if (FAILED(asked) && rectangles != NULL)
-        Automation.safeArrayDestroy(rectangles);
+        Sys.SafeArrayDestroy(rectangles);
     return asked;
 }
 

@@ -11,33 +11,25 @@
 #define ORU_AUTOMATION_CARET_H
 
 #include <windows.h>
-#include <ole2.h>
 
 // How long the client waits for another program: to reach it, and for one
 // answer once connected.
 #define AUTOMATION_CONNECTION_TIMEOUT_MS 1000
 #define AUTOMATION_TRANSACTION_TIMEOUT_MS 500
 
-typedef HRESULT (WINAPI *CoCreateInstanceFunction)(REFCLSID classId, LPUNKNOWN outer, DWORD context,
-                                                   REFIID interfaceId, LPVOID *made);
-typedef HRESULT (WINAPI *SafeArrayDestroyFunction)(SAFEARRAY *array);
-
-// The two functions of the system the client needs, looked up at the first
-// question from ole32 and oleaut32 in the system folder (neither imported);
-// and whether the system has no client at all (neither class can be made:
-// Windows before 7, Vista and XP without the platform update), which is
-// then not asked again. Nothing of UI Automation is loaded before the first
-// question, which comes only where the option is on and the focus window has
-// no other caret. A system without the newer class is not asked for it again.
-struct AutomationLibrary {
-    bool loaded;
+// What the system was found to lack, so that it is not asked again: any
+// client class (neither can be made: Windows before 7, Vista and XP without
+// the platform update), or the newer one. The client's two functions of the
+// system (CoCreateInstance of ole32, SafeArrayDestroy of oleaut32) come from
+// the call table, whose oleaut32 is loaded at the first question; nothing of
+// UI Automation is loaded before it, which comes only where the option is on
+// and the focus window has no other caret.
+struct AutomationClasses {
     bool noClient;
     bool noClient8;
-    CoCreateInstanceFunction coCreateInstance;
-    SafeArrayDestroyFunction safeArrayDestroy;
 };
 
-extern AutomationLibrary Automation;
+extern AutomationClasses Automation;
 
 // The screen rectangle of the caret of the focused element, when that
 // element belongs to window; false where the system has no client, no
