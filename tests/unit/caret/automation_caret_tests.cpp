@@ -3,7 +3,7 @@
 // tick, whose question the caret thread answers, over a window of the
 // test's that has neither a system caret nor an accessible one, or has an
 // accessible one.
-#include "caret_fakes.h"
+#include "fakes/caret_test.h"
 
 #include <oleacc.h>
 
@@ -14,9 +14,9 @@
 #include "caret/accessible_caret.h"
 #include "caret/caret_asking.h"
 #include "caret/caret_exchange.h"
-#include "caret/caret_tick.h"
-#include "caret/caret_window.h"
-#include "pictures/cursor_choice.h"
+#include "caret/label_window.h"
+#include "indicator/caret_tick.h"
+#include "indicator/cursor_choice.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ HMONITOR WINAPI OneMonitorFromRect(LPCRECT rect, DWORD flags)
     RECT common;
     if (flags == MONITOR_DEFAULTTONULL && !IntersectRect(&common, rect, &Screen))
         return NULL;
-    return Caret.monitor;
+    return World.monitor;
 }
 
 const HWND Focus = (HWND)(DWORD_PTR)0x10230;
@@ -56,6 +56,7 @@ protected:
         EXPECT_EQ(1, Uia.pattern.refs.references) << "the pattern";
         EXPECT_EQ(1, Uia.selection.refs.references) << "the selection";
         EXPECT_EQ(1, Uia.range.refs.references) << "the range";
+        EXPECT_EQ(Uia.arraysMade, World.arraysDestroyed) << "the rectangles' arrays destroyed";
     }
 };
 
@@ -76,8 +77,8 @@ TEST_F(AutomationCaretTest, TheCaretOfTheFocusedElement)
         RECT caret;
     } cases[] = {
         {"the caret range of the second text pattern", [] {}, true, {400, 300, 401, 318}},
-        {"no client class at all", [] { Uia.class8 = Uia.class7 = false; }, false, {}},
-        {"only the first client class (Windows 7)", [] { Uia.class8 = false; }, true, {400, 300, 401, 318}},
+        {"no client class at all", [] { OfferClientClasses(false, false); }, false, {}},
+        {"only the first client class (Windows 7)", [] { OfferClientClasses(false, true); }, true, {400, 300, 401, 318}},
         {"no focused element", [] { Uia.client.focused = NULL; }, false, {}},
         {"the focused element failing", [] { Uia.client.focusedResult = E_FAIL; }, false, {}},
         {"an element of another window", [] { Uia.element.window = OtherWindow; }, false, {}},
@@ -86,7 +87,7 @@ TEST_F(AutomationCaretTest, TheCaretOfTheFocusedElement)
         {"a part of another process",
          [] {
              Uia.element.window = NULL;
-             Uia.element.process = (int)Caret.process + 8;
+             Uia.element.process = (int)World.process + 8;
          },
          false, {}},
         {"a part whose process is not told",
@@ -180,6 +181,30 @@ TEST_F(AutomationCaretTest, TheCaretOfTheFocusedElement)
     }
 }
 
+// The way is absent without either of the client's two functions: on a
+// system without them, and on every test's table until the test gives them.
+TEST_F(AutomationCaretTest, NoClientWithoutItsFunctions)
+{
+    const struct {
+        const char *what;
+        std::function<void()> world;
+    } cases[] = {
+        {"no CoCreateInstance", [] { Sys.CoCreateInstance = NULL; }},
+        {"no SafeArrayDestroy (no oleaut32)", [] { Sys.SafeArrayDestroy = NULL; }},
+        {"the table a test starts from", [] { RestoreSystemCalls(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallAutomationFakes(Focus);
+        c.world();
+        RECT caret = {};
+        EXPECT_FALSE(LocateAutomationCaret(Focus, &caret));
+        EXPECT_EQ(0, ClientsAsked());
+        EXPECT_FALSE(Automation.noClient) << "a client class known missing";
+        ExpectAllReleased();
+    }
+}
+
 // The client is made once, in process, with short timeouts where it has
 // them; a system without it is not asked again.
 TEST_F(AutomationCaretTest, TheClientIsMadeOnce)
@@ -199,21 +224,20 @@ TEST_F(AutomationCaretTest, TheClientIsMadeOnce)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         InstallAutomationFakes(Focus);
-        Uia.class8 = c.class8;
-        Uia.class7 = c.class7;
+        OfferClientClasses(c.class8, c.class7);
         Uia.client.timeouts = c.class8;
         for (int i = 0; i < 3; ++i) {
             RECT caret = {};
             EXPECT_EQ(c.found, LocateAutomationCaret(Focus, &caret));
         }
-        EXPECT_EQ(c.made, Uia.made);
-        EXPECT_EQ(1, Uia.made8) << "the newer class is tried first, once";
-        EXPECT_EQ((DWORD)CLSCTX_INPROC_SERVER, Uia.contextSeen);
+        EXPECT_EQ(c.made, ClientsAsked());
+        EXPECT_EQ(1, Clients8Asked()) << "the newer class is tried first, once";
+        EXPECT_EQ((DWORD)CLSCTX_INPROC_SERVER, World.classContextSeen);
         EXPECT_EQ(c.timeouts ? 1000u : 0u, Uia.client.connectionTimeout);
         EXPECT_EQ(c.timeouts ? 500u : 0u, Uia.client.transactionTimeout);
         RECT caret = {};
         LocateAutomationCaret(OtherWindow, &caret);
-        EXPECT_EQ(c.madeAgain, Uia.made) << "another window: a client made anew, of the class that was there";
+        EXPECT_EQ(c.madeAgain, ClientsAsked()) << "another window: a client made anew, of the class that was there";
         ReleaseAutomationCaret();
         ExpectAllReleased();
     }
@@ -239,7 +263,7 @@ TEST_F(AutomationCaretTest, TheElementAndPatternAreKeptWhileTheWindowStays)
 
     Uia.element.window = OtherWindow;
     EXPECT_FALSE(LocateAutomationCaret(OtherWindow + 1, &caret));
-    EXPECT_EQ(2, Uia.made) << "a client made for the other window";
+    EXPECT_EQ(2, ClientsAsked()) << "a client made for the other window";
     EXPECT_EQ(1, Uia.element.refs.references) << "the first window's element kept";
     EXPECT_EQ(1, Uia.pattern.refs.references);
     EXPECT_EQ(2, Uia.client.refs.references) << "the one client object, kept again";
@@ -368,12 +392,12 @@ protected:
         Tick(info);
     }
 
-    static bool PictureShown(RECT *place)
+    static bool LabelShown(RECT *place)
     {
-        HWND picture = CaretWindow();
-        if (picture == NULL || !IsWindowVisible(picture))
+        HWND label = LabelWindow();
+        if (label == NULL || !IsWindowVisible(label))
             return false;
-        GetWindowRect(picture, place);
+        GetWindowRect(label, place);
         return true;
     }
 
@@ -381,7 +405,7 @@ protected:
 };
 
 // The system caret first, the accessible caret second, UI Automation last:
-// the picture stands beside the first that answers, and UI Automation is
+// the label stands beside the first that answers, and UI Automation is
 // not even loaded while another answers.
 TEST_F(AutomationTickTest, TheThreeWaysInTheirOrder)
 {
@@ -389,7 +413,7 @@ TEST_F(AutomationTickTest, TheThreeWaysInTheirOrder)
         const char *what;
         bool systemCaret;
         bool accessibleCaret;
-        LONG left;              // the picture's left edge
+        LONG left;              // the label's left edge
         LONG bottom;
         int made;               // clients made
     } cases[] = {
@@ -409,23 +433,23 @@ TEST_F(AutomationTickTest, TheThreeWaysInTheirOrder)
         else
             ASSERT_NO_FATAL_FAILURE(AnsweredTick(&info));
         RECT place = {};
-        ASSERT_TRUE(PictureShown(&place));
+        ASSERT_TRUE(LabelShown(&place));
         EXPECT_EQ(c.left, place.left);
         EXPECT_EQ(c.bottom, place.bottom);
-        EXPECT_EQ(c.made, Uia.made);
-        HideCaretPicture();
+        EXPECT_EQ(c.made, ClientsAsked());
+        HideLabel();
     }
 }
 
 // UI Automation's rectangle is in the screen's own pixels: beside a window
-// of another scale the picture stands at it unscaled.
+// of another scale the label stands at it unscaled.
 TEST_F(AutomationTickTest, AWindowOfAnotherScaleIsNotScaledAgain)
 {
     InstallDpiFakes(DPI_SYSTEM_1607);
     GUITHREADINFO info = Info();
     ASSERT_NO_FATAL_FAILURE(AnsweredTick(&info));
     RECT place = {};
-    ASSERT_TRUE(PictureShown(&place));
+    ASSERT_TRUE(LabelShown(&place));
     EXPECT_EQ(403, place.left);
     EXPECT_EQ(318, place.bottom);
 }
@@ -451,7 +475,7 @@ TEST_F(AutomationTickTest, TheObjectsAreLetGoWhenTheFocusMovesOrTheOptionGoesOff
         ReleaseAccessibleCaret();
         InstallAutomationFakes(window_);
         AnswersCaretObject = false;
-        Caret.lastInput = 1000;
+        World.lastInput = 1000;
         GUITHREADINFO info = Info();
         ASSERT_NO_FATAL_FAILURE(AnsweredTick(&info));
         EXPECT_EQ(2, Uia.client.refs.references) << "the client kept";
@@ -464,7 +488,7 @@ TEST_F(AutomationTickTest, TheObjectsAreLetGoWhenTheFocusMovesOrTheOptionGoesOff
             StopCaretTick();
         } else if (c.step == 2) {
             AnswersCaretObject = true;
-            Caret.lastInput = Caret.now + 1;   // input: asked again
+            World.lastInput = World.now + 1;   // input: asked again
             Tick(&info);
         }
         if (c.step == 3)
@@ -472,7 +496,7 @@ TEST_F(AutomationTickTest, TheObjectsAreLetGoWhenTheFocusMovesOrTheOptionGoesOff
         else
             ASSERT_TRUE(PumpUntilAnswers(before + 1));
         ExpectAllReleased();
-        HideCaretPicture();
+        HideLabel();
     }
 }
 

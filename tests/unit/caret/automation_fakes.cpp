@@ -2,11 +2,11 @@
 
 #include <oleauto.h>
 
-#include "caret_fakes.h"
+#include "fakes/fake_world.h"
 
 AutomationWorld Uia;
 
-static AutomationLibrary SavedLibrary;
+static AutomationClasses SavedClasses;
 static bool Saved;
 
 static HRESULT Hand(IUnknown *object, void **found)
@@ -34,6 +34,7 @@ HRESULT FakeTextRange::GetBoundingRectangles(SAFEARRAY **boundingRects)
     const std::vector<double> &now = endMoved != 0 ? rectanglesAfter : startMoved != 0 ? rectanglesBefore
                                                                                          : rectangles;
     SAFEARRAY *array = SafeArrayCreateVector(VT_R8, 0, (ULONG)now.size());
+    ++Uia.arraysMade;
     double *values = NULL;
     SafeArrayAccessData(array, (void **)&values);
     for (size_t i = 0; i < now.size(); ++i)
@@ -196,26 +197,6 @@ HRESULT FakeClient::put_TransactionTimeout(DWORD timeout)
     return S_OK;
 }
 
-static HRESULT WINAPI FakeCoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
-                                           LPVOID *made)
-{
-    ++Uia.made;
-    Uia.contextSeen = context;
-    *made = NULL;
-    bool is8 = IsEqualCLSID(classId, AutomationClass8);
-    if (is8)
-        ++Uia.made8;
-    bool available = is8 ? Uia.class8 : IsEqualCLSID(classId, AutomationClass) && Uia.class7;
-    if (!available || outer != NULL)
-        return Uia.absentResult;
-    return Uia.client.QueryInterface(interfaceId, made);
-}
-
-static HRESULT WINAPI SystemSafeArrayDestroy(SAFEARRAY *array)
-{
-    return SafeArrayDestroy(array);
-}
-
 std::vector<double> Rectangle(double left, double top, double width, double height)
 {
     std::vector<double> r;
@@ -226,10 +207,32 @@ std::vector<double> Rectangle(double left, double top, double width, double heig
     return r;
 }
 
+void OfferClientClasses(bool class8, bool class7)
+{
+    World.classes.clear();
+    if (class8)
+        World.classes.push_back(AutomationClass8);
+    if (class7)
+        World.classes.push_back(AutomationClass);
+}
+
+int ClientsAsked()
+{
+    return (int)World.classesAsked.size();
+}
+
+int Clients8Asked()
+{
+    int asked = 0;
+    for (const CLSID &classId : World.classesAsked)
+        asked += IsEqualCLSID(classId, AutomationClass8) ? 1 : 0;
+    return asked;
+}
+
 void InstallAutomationFakes(HWND window)
 {
     if (!Saved) {
-        SavedLibrary = Automation;
+        SavedClasses = Automation;
         Saved = true;
     }
     ReleaseAutomationCaret();
@@ -240,19 +243,22 @@ void InstallAutomationFakes(HWND window)
     Uia.pattern.selection = &Uia.selection;
     Uia.element.pattern = &Uia.pattern;
     Uia.element.window = window;
-    Uia.element.process = (int)Caret.process;
+    Uia.element.process = (int)World.process;
     Uia.client.focused = &Uia.element;
 
-    AutomationLibrary fake = {};
-    fake.loaded = true;
-    fake.coCreateInstance = FakeCoCreateInstance;
-    fake.safeArrayDestroy = SystemSafeArrayDestroy;
-    Automation = fake;
+    OfferClientClasses(true, true);
+    World.instance = &Uia.client;
+    World.classesAsked.clear();
+    World.classContextSeen = 0;
+    World.arraysDestroyed = 0;
+    Sys.CoCreateInstance = FakeCoCreateInstance;
+    Sys.SafeArrayDestroy = FakeSafeArrayDestroy;
+    Automation = AutomationClasses();
 }
 
 void RestoreAutomation()
 {
     ReleaseAutomationCaret();
     if (Saved)
-        Automation = SavedLibrary;
+        Automation = SavedClasses;
 }

@@ -1,9 +1,9 @@
 // UI Automation's client as the caret thread sees it, answered by the test:
 // one fake per interface (the client, the element, the text pattern, the
-// array of ranges, the range), each counting its calls and its references,
-// and the client's class made by a fake CoCreateInstance put into the
-// program's record of the library (Automation). The fakes are plain objects,
-// called directly from either thread.
+// array of ranges, the range), each counting its calls and its references;
+// the client is made by the fake world's CoCreateInstance, and the range's
+// rectangles destroyed by its SafeArrayDestroy (fakes/fake_world.h). The
+// fakes are plain objects, called directly from either thread.
 #ifndef ORU_TEST_AUTOMATION_FAKES_H
 #define ORU_TEST_AUTOMATION_FAKES_H
 
@@ -124,15 +124,9 @@ public:
     HRESULT STDMETHODCALLTYPE put_TransactionTimeout(DWORD timeout) override;
 };
 
-// The system's client classes: which of them can be made, and what was
-// asked.
+// The client's objects, and how many rectangle arrays the range made.
 struct AutomationWorld {
-    bool class8 = true;               // CUIAutomation8: Windows 8 and later
-    bool class7 = true;               // CUIAutomation: Windows 7, Vista and XP with the update
-    HRESULT absentResult = REGDB_E_CLASSNOTREG;
-    int made = 0;                     // CoCreateInstance calls
-    int made8 = 0;
-    DWORD contextSeen = 0;
+    int arraysMade = 0;
     FakeClient client;
     FakeElement element;
     FakeTextPattern pattern;
@@ -145,12 +139,22 @@ extern AutomationWorld Uia;
 // A fresh world, wired together: the client's focused element is the
 // element, its pattern the pattern, whose caret range and selection's
 // first range are the range, of one rectangle 1 x 18 at (400, 300); the
-// element's own window is window, its process the caret fakes' one; the
-// program's library record holds the fake CoCreateInstance and the system's
-// SafeArrayDestroy, and no client is kept. RestoreAutomation puts the
-// record back.
+// element's own window is window, its process the caret fakes' one; both
+// client classes can be made (OfferClientClasses), and nothing was asked of
+// them yet; Sys holds the fake world's CoCreateInstance and SafeArrayDestroy;
+// no client is kept and no class known missing. RestoreAutomation lets all
+// go and puts back what the program knew missing.
 void InstallAutomationFakes(HWND window);
 void RestoreAutomation();
+
+// The client classes CoCreateInstance makes: CUIAutomation8 (Windows 8 and
+// later) and CUIAutomation (Windows 7, Vista and XP with the update).
+void OfferClientClasses(bool class8, bool class7);
+
+// The clients CoCreateInstance was asked for: of either class, and of the
+// newer one.
+int ClientsAsked();
+int Clients8Asked();
 
 // Four doubles of a rectangle.
 std::vector<double> Rectangle(double left, double top, double width, double height);

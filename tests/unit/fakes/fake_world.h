@@ -6,8 +6,12 @@
 //
 // A test installs one of the sets below, each on the table as the program
 // started with it (RealSys, with the libraries it loads when needed already
-// loaded), and puts the table back afterwards (the fixtures of
-// indicator_test.h and caret_test.h do both).
+// loaded) but without UI Automation's client (CoCreateInstance and
+// SafeArrayDestroy NULL, so that no caret thread of a test reaches the
+// system's client, which on Windows itself would ask the real desktop from
+// that thread and write into the world's records), and puts the table back
+// so afterwards (the fixtures of indicator_test.h and caret_test.h do both).
+// A test that wants the client gives Sys the fakes below, or RealSys's.
 #ifndef ORU_TEST_FAKE_WORLD_H
 #define ORU_TEST_FAKE_WORLD_H
 
@@ -87,6 +91,11 @@ struct FakeWorld {
     RECT windowRect;          // GetWindowRect, on the screen; failing where empty
     // GetSysColor: the colour of each index listed, RGB(0x12, 0x34, 0x56) for any other.
     std::map<int, COLORREF> sysColours;
+    // CoCreateInstance: the classes it makes, each as the object that
+    // instance hands out for the interface asked (none aggregated); any
+    // other class is not registered.
+    std::vector<CLSID> classes;
+    IUnknown *instance;
 
     // ---- What was seen.
     std::vector<std::string> calls;
@@ -118,6 +127,9 @@ struct FakeWorld {
     UINT monitorInfoSizeSeen;
     HWND dpiWindowSeen;
     std::vector<int> coloursAsked;      // GetSysColor
+    std::vector<CLSID> classesAsked;    // CoCreateInstance, in order
+    DWORD classContextSeen;             // and the context the last one was given
+    int arraysDestroyed;                // SafeArrayDestroy, which destroys them for real
 };
 
 extern FakeWorld World;
@@ -163,13 +175,18 @@ void InstallDpiFakes(DpiSystem system);
 
 // The fakes a test of its own puts into Sys by hand, answering from World
 // like the sets above: the pointer's position (cursorPosResult, point), the
-// version, SystemParametersInfoA and the colours of the scheme.
+// version, SystemParametersInfoA, the colours of the scheme, and the two
+// functions of UI Automation's client.
 BOOL WINAPI FakeGetCursorPos(LPPOINT point);
 BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info);
 BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
 DWORD WINAPI FakeGetSysColor(int index);
+HRESULT WINAPI FakeCoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
+                                    LPVOID *made);
+HRESULT WINAPI FakeSafeArrayDestroy(SAFEARRAY *array);
 
-// Puts the table back as the program started with it.
+// Puts the table back as a test starts from it: the program's, without UI
+// Automation's client.
 void RestoreSystemCalls();
 
 // Calls seen since the last ClearCalls(), joined by blanks.
