@@ -2,7 +2,7 @@
 """Beside a window that tells its caret only to UI Automation, what Wine can
 show: the fallback. Wine 8 has no UI Automation client (neither class can be
 made); Wine 10 makes the client, but its focused element is the desktop and
-its pattern calls are not implemented. So under both the picture stays
+its pattern calls are not implemented. So under both the label stays
 hidden beside the automation target (tests/e2e/automation_target), nothing
 crashes or stalls, the caret thread asks as often as it did before this way
 was added, and the client object is made at most once while the focus stays
@@ -82,7 +82,7 @@ class Fallback(Typing):
         asked = rig.wait_until(target.queries, timeout=10)
         self.assertTrue(asked, 'the caret thread never asked the target: %r' % target.output.lines[-4:])
 
-        with self.subTest('no picture beside the target'):
+        with self.subTest('no label beside the target'):
             self.assert_stays_hidden(wine, 'beside a caret only UI Automation knows, under Wine')
 
         with self.subTest('the question rate while nothing is typed'):
@@ -106,7 +106,7 @@ class Fallback(Typing):
                                     'after each' % (len(text), len(typed)))
             self.assertLessEqual(len(typed), (until - since) // TICK + 2, 'typing for %d ms made %d questions, '
                                  'expected at most one a tick' % (until - since, len(typed)))
-            self.assertIsNone(shown(wine), 'the picture shows after typing into the target')
+            self.assertIsNone(shown(wine), 'the label shows after typing into the target')
 
         with self.subTest('the main window answers at once'):
             self.send_command(wine, rig.IDM_AS_SYMBOLS, 'beside the target')

@@ -1,18 +1,18 @@
 <#
-The picture beside a caret that only UI Automation knows, on Windows itself:
+The label beside a caret that only UI Automation knows, on Windows itself:
 the release's OruQuelt.exe with "At the Text Cursor" on, beside the
 automation target (tests/e2e/automation_target), whose painted caret its
 UI Automation provider tells and nothing else; then beside Notepad's system
 caret as before.
 
-    tests/windows/automation_caret.ps1 -Program unpacked/OruQuelt-1.76/OruQuelt.exe
-        -Target for-windows/e2e/automation_target.exe -Shots shots [-Log automation.txt]
+    tests/windows/automation_caret.ps1 -Program unpacked/OruQuelt-<version>/OruQuelt.exe
+        -Target for-windows/tests/e2e/automation_target.exe -Shots shots [-Log automation.txt]
 
 Cases, each kept as a screenshot in -Shots:
-  beside      the picture's left edge 0 to 8 px right of the caret's right edge,
+  beside      the label's left edge 0 to 8 px right of the caret's right edge,
               its bottom within 2 px of the caret's bottom
   moved       the same after the target moved its caret with no input
-  hidden      the picture gone once the target hides its caret
+  hidden      the label gone once the target hides its caret
   notepad     the same check beside Notepad's system caret
 The CI workflow's Windows jobs run it on a hosted runner's desktop session.
 #>
@@ -36,7 +36,7 @@ New-Item -ItemType Directory -Force -Path $Shots | Out-Null
 $Shots = (Resolve-Path -LiteralPath $Shots).Path
 
 $MainWindowClass = 'Oru Language Tray Window Class'
-$PictureClass = 'Oru Text Cursor Window Class'
+$LabelClass = 'Oru Text Cursor Window Class'
 $WM_COMMAND = 0x0111
 $WM_MOVE_CARET = 0x8001
 $WM_COME_FORWARD = 0x8004
@@ -106,11 +106,11 @@ function WaitFor([scriptblock] $condition, [int] $milliseconds) {
     return $null
 }
 
-# The picture window of the program's process while it shows, as [left, top, right, bottom].
-function Picture([uint32] $processId) {
+# The label window of the program's process while it shows, as [left, top, right, bottom].
+function Label([uint32] $processId) {
     $window = [IntPtr]::Zero
     while ($true) {
-        $window = [OruAutomation.User32]::FindWindowExA([IntPtr]::Zero, $window, $PictureClass, [NullString]::Value)
+        $window = [OruAutomation.User32]::FindWindowExA([IntPtr]::Zero, $window, $LabelClass, [NullString]::Value)
         if ($window -eq [IntPtr]::Zero) { return $null }
         [uint32]$owner = 0
         [void][OruAutomation.User32]::GetWindowThreadProcessId($window, [ref]$owner)
@@ -122,24 +122,24 @@ function Picture([uint32] $processId) {
     }
 }
 
-function Beside($picture, $caret) {
-    if ($null -eq $picture) { return $false }
-    $left = $picture[0] - $caret[2]
-    $bottom = [Math]::Abs($picture[3] - $caret[3])
+function Beside($label, $caret) {
+    if ($null -eq $label) { return $false }
+    $left = $label[0] - $caret[2]
+    $bottom = [Math]::Abs($label[3] - $caret[3])
     return $left -ge $NEAREST -and $left -le $FARTHEST -and $bottom -le $BOTTOMS
 }
 
 function AssertBeside([uint32] $processId, $caret, [string] $case) {
-    $found = WaitFor { $p = Picture $processId; if (Beside $p $caret) { ,$p } } ($Seconds * 1000)
-    $seen = Picture $processId
+    $found = WaitFor { $p = Label $processId; if (Beside $p $caret) { ,$p } } ($Seconds * 1000)
+    $seen = Label $processId
     Shot $case
     if ($null -eq $found) {
         $where = if ($seen) { $seen -join ',' } else { 'nowhere' }
-        $message = "$($case): the picture at $where, expected its left edge $NEAREST to $FARTHEST px right of " +
+        $message = "$($case): the label at $where, expected its left edge $NEAREST to $FARTHEST px right of " +
                    "the caret $($caret -join ',') and its bottom within $BOTTOMS px of its bottom"
         throw $message
     }
-    Say "$($case): the picture at $($found -join ',') beside the caret $($caret -join ',')"
+    Say "$($case): the label at $($found -join ',') beside the caret $($caret -join ',')"
 }
 
 function ToFront([IntPtr] $window) {
@@ -199,13 +199,13 @@ try {
     AssertBeside $program.Id (TargetCaret $handle 40) 'moved'
 
     [void][OruAutomation.User32]::PostMessageA($handle, $WM_SHOW_CARET, [IntPtr]0, [IntPtr]0)
-    $gone = WaitFor { $null -eq (Picture $program.Id) } ($Seconds * 1000)
+    $gone = WaitFor { $null -eq (Label $program.Id) } ($Seconds * 1000)
     Shot 'hidden'
     if (-not $gone) {
-        $message = "hidden: the picture still shows at $((Picture $program.Id) -join ',') with the caret hidden"
+        $message = "hidden: the label still shows at $((Label $program.Id) -join ',') with the caret hidden"
         throw $message
     }
-    Say 'hidden: no picture while the caret is hidden'
+    Say 'hidden: no label while the caret is hidden'
 
     $notepad = Start-Process -FilePath 'notepad.exe' -PassThru
     $processes += $notepad
