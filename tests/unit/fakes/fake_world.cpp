@@ -305,6 +305,23 @@ static HINSTANCE WINAPI FakeShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, 
     return (HINSTANCE)33;   // above 32: opened
 }
 
+// ---- The common controls and COM's start.
+
+BOOL WINAPI FakeInitCommonControlsEx(const INITCOMMONCONTROLSEX *classes)
+{
+    Log("InitCommonControlsEx");
+    ++World.commonControlsInits;
+    World.commonControlsSizeSeen = classes->dwSize;
+    World.commonControlsClassesSeen = classes->dwICC;
+    return World.commonControlsResult;
+}
+
+HRESULT WINAPI FakeCoInitialize(LPVOID reserved)
+{
+    Log("CoInitialize");
+    return World.coInitializeResult;
+}
+
 void InstallDpiFakes(DpiSystem system)
 {
     SetRect(&World.windowRect, World.offset.x, World.offset.y, World.offset.x + 600, World.offset.y + 400);

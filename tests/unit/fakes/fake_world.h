@@ -138,6 +138,15 @@ struct FakeWorld {
     std::vector<BOOL> notifyAnswers;
     std::vector<NotifySeen> notified;
     std::vector<ExecuteSeen> executed;
+
+    // ---- The common controls and COM's start, looked up at run time.
+    // InitCommonControlsEx answers commonControlsResult; CoInitialize answers
+    // coInitializeResult.
+    BOOL commonControlsResult;
+    int commonControlsInits;            // InitCommonControlsEx calls
+    DWORD commonControlsSizeSeen;       // and the dwSize and dwICC the last one was given
+    DWORD commonControlsClassesSeen;
+    HRESULT coInitializeResult;
 };
 
 extern FakeWorld World;
@@ -192,6 +201,11 @@ BOOL WINAPI FakeGetCursorPos(LPPOINT point);
 BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info);
 BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
 DWORD WINAPI FakeGetSysColor(int index);
+
+// The run-time entries a test of its own puts into Sys by hand, once their
+// library is loaded: InitCommonControlsEx and CoInitialize.
+BOOL WINAPI FakeInitCommonControlsEx(const INITCOMMONCONTROLSEX *classes);
+HRESULT WINAPI FakeCoInitialize(LPVOID reserved);
 
 // Puts the table back as the program started with it.
 void RestoreSystemCalls();
