@@ -6,23 +6,33 @@
 #include <string>
 
 #include "app/crash_filter.h"
+#include "fakes/fake_world.h"
 #include "platform/system_calls.h"
 
 namespace {
 
-std::string Log;
 EXCEPTION_POINTERS *PointersSeen;
 LONG PreviousAnswer;
 
-BOOL WINAPI LoggingSystemParametersInfo(UINT action, UINT, PVOID, UINT)
+// The world's log in the order it came: "restore " for each reload of the
+// cursors, "other " for any other SystemParametersInfoA, "previous " for the
+// filter before.
+std::string Seen()
 {
-    Log += action == SPI_SETCURSORS ? "restore " : "other ";
-    return TRUE;
+    std::string seen;
+    size_t action = 0;
+    for (const std::string &call : World.calls) {
+        if (call == "SystemParametersInfoA" && action < World.actionsSeen.size())
+            seen += World.actionsSeen[action++] == SPI_SETCURSORS ? "restore " : "other ";
+        else if (call == "previous")
+            seen += "previous ";
+    }
+    return seen;
 }
 
 LONG WINAPI LoggingPreviousFilter(EXCEPTION_POINTERS *exception)
 {
-    Log += "previous ";
+    Log("previous");
     PointersSeen = exception;
     return PreviousAnswer;
 }
@@ -32,9 +42,8 @@ protected:
     void SetUp() override
     {
         saved = Sys;
-        Sys.SystemParametersInfoA = LoggingSystemParametersInfo;
+        InstallPointerFakes();   // the cursor reload, SystemParametersInfoA, succeeding
         original = SetUnhandledExceptionFilter(NULL);
-        Log.clear();
         PointersSeen = NULL;
     }
     void TearDown() override
@@ -82,12 +91,13 @@ TEST_F(CrashFilterTest, RestoresThenAnswersAsTheFilterItReplaced)
     for (const auto &c : cases) {
         SetUnhandledExceptionFilter(c.previous ? LoggingPreviousFilter : NULL);
         PreviousAnswer = c.answer;
-        Log.clear();
+        ClearCalls();
+        World.actionsSeen.clear();
         PointersSeen = NULL;
         InstallCrashFilter();
 
         EXPECT_EQ(c.result, Fault()) << c.what;
-        EXPECT_EQ(c.log, Log) << c.what;
+        EXPECT_EQ(c.log, Seen()) << c.what;
         if (c.previous)
             EXPECT_EQ(&pointers, PointersSeen) << c.what << ": the exception reaches the filter before";
     }
@@ -101,7 +111,7 @@ TEST_F(CrashFilterTest, ASecondInstallKeepsTheFilterItReplacedFirst)
     InstallCrashFilter();
 
     EXPECT_EQ(EXCEPTION_CONTINUE_SEARCH, Fault());
-    EXPECT_EQ("restore previous ", Log) << "the filter must not find itself as the one before";
+    EXPECT_EQ("restore previous ", Seen()) << "the filter must not find itself as the one before";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The About dialog, made from the program's own template with its own
-// procedure. The pointer position and the shell are answered by fakes in the
-// Sys table, so the hit tests and the opened addresses can be checked exactly.
+// procedure. The pointer position and the shell are the fake world's, so the
+// hit tests and the opened addresses can be checked exactly.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,24 +21,6 @@
 namespace {
 
 // ---- fakes ----------------------------------------------------------------
-
-struct ShellCall {
-    HWND owner;
-    std::string verb;
-    std::string file;
-    bool noParameters;
-    bool noDirectory;
-    INT show;
-};
-std::vector<ShellCall> ShellCalls;
-
-HINSTANCE WINAPI FakeShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                   LPCSTR directory, INT show)
-{
-    ShellCalls.push_back({ owner, verb ? verb : "(null)", file ? file : "(null)",
-                           parameters == NULL, directory == NULL, show });
-    return (HINSTANCE)33;
-}
 
 // Records the system commands the dialog sends itself, and keeps them from
 // starting a real drag.
@@ -155,12 +137,11 @@ protected:
         ModuleInstance = GetModuleHandleA(NULL);
         SetActiveLanguagePath("");
         savedSys = Sys;
+        InstallShellFakes();
         Sys.GetCursorPos = FakeGetCursorPos;
-        Sys.ShellExecuteA = FakeShellExecuteA;
         World.cursorPosResult = TRUE;   // the pointer as the fake world's GetCursorPos gives it
         World.point.x = -10000;
         World.point.y = -10000;
-        ShellCalls.clear();
         SysCommands.clear();
     }
 
@@ -404,9 +385,9 @@ TEST_F(AboutDialogTest, PointerTestsAtTheLinkEdges)
             EXPECT_EQ(p.inside, GetCursor() == LinkHandCursor())
                 << "hand cursor on " << link << " at " << p.x << "," << p.y;
 
-            ShellCalls.clear();
+            World.executed.clear();
             EXPECT_EQ(p.inside, ClickLink(dialog, link)) << "click on " << link << " at " << p.x << "," << p.y;
-            EXPECT_EQ(p.inside ? 1u : 0u, ShellCalls.size())
+            EXPECT_EQ(p.inside ? 1u : 0u, World.executed.size())
                 << "addresses opened by a click on " << link << " at " << p.x << "," << p.y;
         }
     }
@@ -442,10 +423,10 @@ TEST_F(AboutDialogTest, ClickOpensHttpAndTheCaption)
         RECT r = ScreenRect(dialog, c.link);
         World.point.x = r.left + 1;
         World.point.y = r.top + 1;
-        ShellCalls.clear();
+        World.executed.clear();
         EXPECT_TRUE(ClickLink(dialog, c.link));
-        ASSERT_EQ(1u, ShellCalls.size()) << c.address;
-        const ShellCall &call = ShellCalls[0];
+        ASSERT_EQ(1u, World.executed.size()) << c.address;
+        const FakeWorld::ExecuteSeen &call = World.executed[0];
         EXPECT_EQ(c.address, call.file);
         EXPECT_EQ(dialog, call.owner) << c.address;
         EXPECT_EQ("open", call.verb) << c.address;
@@ -502,7 +483,7 @@ TEST_F(AboutDialogTest, MouseMessagesOverLinksAndElsewhere)
     };
     for (const Case &c : cases) {
         World.point = c.pointer;
-        ShellCalls.clear();
+        World.executed.clear();
         SysCommands.clear();
         Tracking.clear();
         Relayed.clear();
@@ -518,9 +499,9 @@ TEST_F(AboutDialogTest, MouseMessagesOverLinksAndElsewhere)
         EXPECT_EQ(c.tracking, Tracking) << what.str() << ": tooltip tracking";
         if (c.message == WM_MOUSEMOVE)
             EXPECT_EQ(c.tipShown, IsWindowVisible(AboutToolTip) != FALSE) << what.str() << ": tip shown";
-        ASSERT_EQ(c.opened ? 1u : 0u, ShellCalls.size()) << what.str() << ": addresses opened";
+        ASSERT_EQ(c.opened ? 1u : 0u, World.executed.size()) << what.str() << ": addresses opened";
         if (c.opened)
-            EXPECT_EQ(c.opened, ShellCalls[0].file) << what.str();
+            EXPECT_EQ(c.opened, World.executed[0].file) << what.str();
         ASSERT_EQ(c.dragged ? 1u : 0u, SysCommands.size()) << what.str() << ": system commands";
         if (c.dragged) {
             EXPECT_EQ(0xF012u, SysCommands[0].wParam);
@@ -652,10 +633,10 @@ void CALLBACK DriveModalDialog(HWND, UINT, UINT_PTR, DWORD)
         PostMessageA(Script.dialog, WM_KEYDOWN, VK_RETURN, 0);
     } else if (Script.step == 2) {
         Script.openAfterEnter = IsWindow(Script.dialog) && IsWindowVisible(Script.dialog);
-        Script.openedAfterEnter = ShellCalls.size();
-        if (!ShellCalls.empty()) {
-            Script.address = ShellCalls[0].file;
-            Script.owner = ShellCalls[0].owner;
+        Script.openedAfterEnter = World.executed.size();
+        if (!World.executed.empty()) {
+            Script.address = World.executed[0].file;
+            Script.owner = World.executed[0].owner;
         }
         PostMessageA(Script.dialog, WM_KEYDOWN, VK_ESCAPE, 0);
     } else if (Script.step > 50 && IsWindow(Script.dialog)) {
@@ -676,7 +657,7 @@ TEST_F(AboutDialogTest, ModalRunEnterOpensSiteEscapeEnds)
     EXPECT_EQ("http://" ORU_SITE_HOST, Script.address);
     EXPECT_EQ(Script.dialog, Script.owner);
     EXPECT_EQ(0, result) << "Escape should end the dialog with 0";
-    EXPECT_EQ(1u, ShellCalls.size()) << "Escape opened an address";
+    EXPECT_EQ(1u, World.executed.size()) << "Escape opened an address";
 }
 
 } // namespace

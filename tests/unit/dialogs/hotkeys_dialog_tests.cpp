@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "fakes/fake_world.h"
 #include "platform/system_calls.h"
 #include "dialogs/center_on_desktop.h"
 #include "dialogs/hotkeys_dialog.h"
@@ -450,16 +451,6 @@ TEST_F(HotKeysDialogTest, ModalRunEndsWithOneForOkAndTwoForCancel)
 // ---- the hot key control's class ----------------------------------------------------------
 
 SystemCalls SavedSys;
-DWORD SeenSize, SeenClasses;
-int InitExCalls;
-
-BOOL WINAPI FakeInitCommonControlsEx(const INITCOMMONCONTROLSEX *classes)
-{
-    InitExCalls++;
-    SeenSize = classes->dwSize;
-    SeenClasses = classes->dwICC;
-    return TRUE;
-}
 
 // comctl32 loaded into the table first, as the program's first dialog
 // loads it, so that a fake put in its entry stays there.
@@ -470,8 +461,9 @@ protected:
         ModuleInstance = GetModuleHandleA(NULL);
         SavedSys = Sys;
         LoadSystemCalls(LIBRARY_COMCTL32);
-        InitExCalls = 0;
-        SeenSize = SeenClasses = 0;
+        World.commonControlsResult = TRUE;
+        World.commonControlsInits = 0;
+        World.commonControlsSizeSeen = World.commonControlsClassesSeen = 0;
     }
     void TearDown() override { Sys = SavedSys; }
 };
@@ -488,9 +480,9 @@ TEST_F(HotKeyClassTest, AsksComctlForTheHotKeyClassByNameAtRunTime)
     EXPECT_NE(std::string::npos, lower.find("comctl32.dll")) << file;
     Sys.InitCommonControlsEx = FakeInitCommonControlsEx;
     InitHotKeyControlClass();
-    EXPECT_EQ(1, InitExCalls) << "the entry was looked up again";
-    EXPECT_EQ(8u, SeenSize);
-    EXPECT_EQ((DWORD)ICC_HOTKEY_CLASS, SeenClasses);
+    EXPECT_EQ(1, World.commonControlsInits) << "the entry was looked up again";
+    EXPECT_EQ(8u, World.commonControlsSizeSeen);
+    EXPECT_EQ((DWORD)ICC_HOTKEY_CLASS, World.commonControlsClassesSeen);
 }
 
 TEST_F(HotKeyClassTest, WithoutInitCommonControlsExTheDialogStillOpens)
@@ -498,7 +490,7 @@ TEST_F(HotKeyClassTest, WithoutInitCommonControlsExTheDialogStillOpens)
     // the comctl32 of the first Windows 95 release
     Sys.InitCommonControlsEx = NULL;
     InitHotKeyControlClass();
-    EXPECT_EQ(0, InitExCalls);
+    EXPECT_EQ(0, World.commonControlsInits);
     WNDCLASSA info;
     EXPECT_TRUE(GetClassInfoA(GetModuleHandleA("comctl32.dll"), HOTKEY_CLASSA, &info) ||
                 GetClassInfoA(NULL, HOTKEY_CLASSA, &info));

@@ -8,10 +8,10 @@ SystemCalls RealSys;
 
 static DWORD TestThread;
 
-static void Log(const char *name)
+void Log(const std::string &event)
 {
     if (GetCurrentThreadId() == TestThread)
-        World.calls.push_back(name);
+        World.calls.push_back(event);
 }
 
 BOOL WINAPI FakeGetCursorPos(LPPOINT point)
@@ -200,30 +200,6 @@ DWORD WINAPI FakeGetSysColor(int index)
     return found != World.sysColours.end() ? found->second : RGB(0x12, 0x34, 0x56);
 }
 
-HRESULT WINAPI FakeCoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
-                                    LPVOID *made)
-{
-    Log("CoCreateInstance");
-    World.classesAsked.push_back(classId);
-    World.classContextSeen = context;
-    *made = NULL;
-    bool registered = false;
-    for (const CLSID &known : World.classes)
-        registered = registered || IsEqualCLSID(known, classId);
-    if (!registered || World.instance == NULL)
-        return REGDB_E_CLASSNOTREG;
-    if (outer != NULL)
-        return CLASS_E_NOAGGREGATION;
-    return World.instance->QueryInterface(interfaceId, made);
-}
-
-HRESULT WINAPI FakeSafeArrayDestroy(SAFEARRAY *array)
-{
-    Log("SafeArrayDestroy");
-    ++World.arraysDestroyed;
-    return RealSys.SafeArrayDestroy(array);
-}
-
 static DWORD WINAPI FakeGetTickCount(void)
 {
     Log("GetTickCount");
@@ -298,6 +274,76 @@ static BOOL WINAPI FakeGetWindowRect(HWND window, LPRECT rect)
         return FALSE;
     *rect = World.windowRect;
     return TRUE;
+}
+
+// ---- The shell.
+
+static BOOL WINAPI FakeShell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data)
+{
+    Log("Shell_NotifyIconA");
+    FakeWorld::NotifySeen seen;
+    seen.message = message;
+    memset(&seen.record, 0, sizeof(seen.record));
+    memcpy(&seen.record, data, data->cbSize < sizeof(seen.record) ? data->cbSize : sizeof(seen.record));
+    size_t index = World.notified.size();
+    World.notified.push_back(seen);
+    return index < World.notifyAnswers.size() ? World.notifyAnswers[index] : TRUE;
+}
+
+static HINSTANCE WINAPI FakeShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
+                                          LPCSTR directory, INT show)
+{
+    Log("ShellExecuteA");
+    FakeWorld::ExecuteSeen seen;
+    seen.owner = owner;
+    seen.verb = verb != NULL ? verb : "(null)";
+    seen.file = file != NULL ? file : "(null)";
+    seen.noParameters = parameters == NULL;
+    seen.noDirectory = directory == NULL;
+    seen.show = show;
+    World.executed.push_back(seen);
+    return (HINSTANCE)33;   // above 32: opened
+}
+
+// ---- The common controls and COM's start.
+
+BOOL WINAPI FakeInitCommonControlsEx(const INITCOMMONCONTROLSEX *classes)
+{
+    Log("InitCommonControlsEx");
+    ++World.commonControlsInits;
+    World.commonControlsSizeSeen = classes->dwSize;
+    World.commonControlsClassesSeen = classes->dwICC;
+    return World.commonControlsResult;
+}
+
+HRESULT WINAPI FakeCoInitialize(LPVOID reserved)
+{
+    Log("CoInitialize");
+    return World.coInitializeResult;
+}
+
+HRESULT WINAPI FakeCoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
+                                    LPVOID *made)
+{
+    Log("CoCreateInstance");
+    World.classesAsked.push_back(classId);
+    World.classContextSeen = context;
+    *made = NULL;
+    bool registered = false;
+    for (const CLSID &known : World.classes)
+        registered = registered || IsEqualCLSID(known, classId);
+    if (!registered || World.instance == NULL)
+        return REGDB_E_CLASSNOTREG;
+    if (outer != NULL)
+        return CLASS_E_NOAGGREGATION;
+    return World.instance->QueryInterface(interfaceId, made);
+}
+
+HRESULT WINAPI FakeSafeArrayDestroy(SAFEARRAY *array)
+{
+    Log("SafeArrayDestroy");
+    ++World.arraysDestroyed;
+    return RealSys.SafeArrayDestroy(array);
 }
 
 void InstallDpiFakes(DpiSystem system)
@@ -378,6 +424,13 @@ void InstallPointerFakes()
     Sys.CopyIcon = RecordingCopyIcon;
     Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
     Sys.GetGUIThreadInfo = FakeGetGUIThreadInfo;
+}
+
+void InstallShellFakes()
+{
+    BeginWorld();
+    Sys.Shell_NotifyIconA = FakeShell_NotifyIconA;
+    Sys.ShellExecuteA = FakeShellExecuteA;
 }
 
 static const RECT Screen = { 0, 0, 1024, 738 };

@@ -91,11 +91,6 @@ struct FakeWorld {
     RECT windowRect;          // GetWindowRect, on the screen; failing where empty
     // GetSysColor: the colour of each index listed, RGB(0x12, 0x34, 0x56) for any other.
     std::map<int, COLORREF> sysColours;
-    // CoCreateInstance: the classes it makes, each as the object that
-    // instance hands out for the interface asked (none aggregated); any
-    // other class is not registered.
-    std::vector<CLSID> classes;
-    IUnknown *instance;
 
     // ---- What was seen.
     std::vector<std::string> calls;
@@ -127,9 +122,46 @@ struct FakeWorld {
     UINT monitorInfoSizeSeen;
     HWND dpiWindowSeen;
     std::vector<int> coloursAsked;      // GetSysColor
+
+    // ---- The shell (InstallShellFakes).
+    // Shell_NotifyIconA answers notifyAnswers in call order (the first call
+    // since notified was emptied the first), TRUE once they run out, and
+    // keeps each record it is given; ShellExecuteA opens every address.
+    struct NotifySeen {
+        DWORD message;
+        NOTIFYICONDATAA record;         // the cbSize bytes the shell was given, the rest zero
+    };
+    struct ExecuteSeen {
+        HWND owner;
+        std::string verb;               // "(null)" for none
+        std::string file;               // "(null)" for none
+        bool noParameters;
+        bool noDirectory;
+        INT show;
+    };
+    std::vector<BOOL> notifyAnswers;
+    std::vector<NotifySeen> notified;
+    std::vector<ExecuteSeen> executed;
+
+    // ---- The common controls and COM's start, looked up at run time.
+    // InitCommonControlsEx answers commonControlsResult; CoInitialize answers
+    // coInitializeResult.
+    BOOL commonControlsResult;
+    int commonControlsInits;            // InitCommonControlsEx calls
+    DWORD commonControlsSizeSeen;       // and the dwSize and dwICC the last one was given
+    DWORD commonControlsClassesSeen;
+    HRESULT coInitializeResult;
+
+    // ---- UI Automation's client, looked up at run time (Sys holds neither
+    // until a test gives them). CoCreateInstance makes the classes listed,
+    // each as the object that instance hands out for the interface asked
+    // (none aggregated); any other class is not registered. SafeArrayDestroy
+    // destroys for real.
+    std::vector<CLSID> classes;
+    IUnknown *instance;
     std::vector<CLSID> classesAsked;    // CoCreateInstance, in order
     DWORD classContextSeen;             // and the context the last one was given
-    int arraysDestroyed;                // SafeArrayDestroy, which destroys them for real
+    int arraysDestroyed;                // SafeArrayDestroy calls
 };
 
 extern FakeWorld World;
@@ -173,14 +205,23 @@ enum DpiSystem { DPI_SYSTEM_1607, DPI_SYSTEM_8_1, DPI_SYSTEM_VISTA, DPI_SYSTEM_E
 // from the client area's origin.
 void InstallDpiFakes(DpiSystem system);
 
+// The shell's world: a fresh world whose shell accepts every record and
+// opens every address. Its Shell_NotifyIconA and ShellExecuteA go into Sys.
+void InstallShellFakes();
+
 // The fakes a test of its own puts into Sys by hand, answering from World
 // like the sets above: the pointer's position (cursorPosResult, point), the
-// version, SystemParametersInfoA, the colours of the scheme, and the two
-// functions of UI Automation's client.
+// version, SystemParametersInfoA and the colours of the scheme.
 BOOL WINAPI FakeGetCursorPos(LPPOINT point);
 BOOL WINAPI FakeGetVersionExA(LPOSVERSIONINFOA info);
 BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT winIni);
 DWORD WINAPI FakeGetSysColor(int index);
+
+// The run-time entries a test of its own puts into Sys by hand, once their
+// library is loaded: InitCommonControlsEx, CoInitialize, and UI
+// Automation's CoCreateInstance and SafeArrayDestroy.
+BOOL WINAPI FakeInitCommonControlsEx(const INITCOMMONCONTROLSEX *classes);
+HRESULT WINAPI FakeCoInitialize(LPVOID reserved);
 HRESULT WINAPI FakeCoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
                                     LPVOID *made);
 HRESULT WINAPI FakeSafeArrayDestroy(SAFEARRAY *array);
@@ -192,5 +233,9 @@ void RestoreSystemCalls();
 // Calls seen since the last ClearCalls(), joined by blanks.
 std::string Calls();
 void ClearCalls();
+
+// Logs an event of the test's own (a message its window received, a filter
+// of its own that ran) among the calls, from the same thread only.
+void Log(const std::string &event);
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "fakes/fake_world.h"
 #include "module_of.h"
 #include "platform/system_calls.h"
 
@@ -75,11 +76,6 @@ TEST_F(SystemCallsTest, TheRunningWindowsHasWhatItsVersionHas)
         }
     }
     EXPECT_GT(checked, 0);
-}
-
-HRESULT WINAPI FakeCoInitialize(LPVOID)
-{
-    return S_OK;
 }
 
 // A library is loaded and looked up once; a table put back as it was

@@ -80,13 +80,13 @@ TEST_F(CommandTest, EnableStartsAndStopsThePollAndSaves)
     EXPECT_TRUE(World.actionsSeen.empty()) << "switching on restores nothing";
     ASSERT_TRUE(FileExists(iniPath)) << "Enable must save the settings";
     EXPECT_EQ("Flags=3", FlagsLine());
-    ASSERT_FALSE(NotifyCalls.empty()) << "the tray tip must follow the state";
-    EXPECT_EQ((DWORD)NIM_MODIFY, NotifyCalls.back().message);
-    EXPECT_EQ(EnabledIcon(), NotifyCalls.back().icon);
+    ASSERT_FALSE(World.notified.empty()) << "the tray tip must follow the state";
+    EXPECT_EQ((DWORD)NIM_MODIFY, World.notified.back().message);
+    EXPECT_EQ(EnabledIcon(), World.notified.back().record.hIcon);
 
     SetTimer(window, TIMER_POLL, TIMER_POLL_PERIOD, NULL);
     DeleteFileA(iniPath.c_str());
-    NotifyCalls.clear();
+    World.notified.clear();
     MarkDetector();
 
     EXPECT_EQ(1, Command(IDM_ENABLE));
@@ -95,8 +95,8 @@ TEST_F(CommandTest, EnableStartsAndStopsThePollAndSaves)
     EXPECT_EQ(std::vector<UINT>{SPI_SETCURSORS}, World.actionsSeen) << "switching off restores the cursors";
     ASSERT_TRUE(FileExists(iniPath));
     EXPECT_EQ("Flags=2", FlagsLine());
-    ASSERT_FALSE(NotifyCalls.empty());
-    EXPECT_EQ(DisabledIcon(), NotifyCalls.back().icon);
+    ASSERT_FALSE(World.notified.empty());
+    EXPECT_EQ(DisabledIcon(), World.notified.back().record.hIcon);
 }
 
 // ---- the word that carries the command -----------------------------------------
@@ -125,7 +125,7 @@ TEST_F(CommandTest, OnlyTheLowWordNamesTheCommand)
         EXPECT_FALSE(PollTimerRan());
     }
     EXPECT_TRUE(IsWindow(window));
-    EXPECT_TRUE(ShellCalls.empty());
+    EXPECT_TRUE(World.executed.empty());
     EXPECT_FALSE(FileExists(iniPath)) << "unknown commands save nothing";
 }
 
@@ -153,10 +153,10 @@ TEST_F(CommandTest, WebSiteAndMoreProgramsOpenTheSameAddress)
 {
     for (UINT command : {IDM_WEBSITE, IDM_MORE_PROGRAMS}) {
         SCOPED_TRACE(testing::Message() << "command " << command);
-        ShellCalls.clear();
+        World.executed.clear();
         EXPECT_EQ(1, Command(command));
-        ASSERT_EQ(1u, ShellCalls.size()) << "one address opened";
-        const ShellCall &call = ShellCalls[0];
+        ASSERT_EQ(1u, World.executed.size()) << "one address opened";
+        const FakeWorld::ExecuteSeen &call = World.executed[0];
         EXPECT_EQ(window, call.owner);
         EXPECT_EQ("open", call.verb);
         EXPECT_EQ("http://" ORU_SITE_HOST, call.file);

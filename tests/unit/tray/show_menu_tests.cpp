@@ -51,7 +51,7 @@ void CALLBACK LookAtMenu(HWND, UINT, UINT_PTR, DWORD)
     Seen.aboutText = text;
     GetMenuStringA(Seen.popup, 6, text, sizeof(text), MF_BYPOSITION);
     Seen.optionsText = text;
-    Seen.notifyCallsThen = NotifyCalls.size();
+    Seen.notifyCallsThen = World.notified.size();
     PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
@@ -87,13 +87,13 @@ TEST_F(ShowMenuTest, OpensAtTheCursorUpToDateAndIsFreedAfter)
     EXPECT_EQ(0u, Seen.notifyCallsThen) << "the focus goes back only after the menu closed";
 
     EXPECT_FALSE(IsMenu(Seen.popup)) << "the menu must be destroyed when it closes";
-    ASSERT_EQ(1u, NotifyCalls.size()) << "one call to the shell after the menu";
-    const NotifyCall &call = NotifyCalls[0];
+    ASSERT_EQ(1u, World.notified.size()) << "one call to the shell after the menu";
+    const FakeWorld::NotifySeen &call = World.notified[0];
     EXPECT_EQ((DWORD)NIM_SETFOCUS, call.message);
-    EXPECT_EQ((DWORD)NOTIFY_SIZE_BALLOON, call.size);
-    EXPECT_EQ(window, call.window);
-    EXPECT_EQ((UINT)TRAY_ICON_ID, call.id);
-    EXPECT_EQ(0u, call.flags);
+    EXPECT_EQ((DWORD)NOTIFY_SIZE_BALLOON, call.record.cbSize);
+    EXPECT_EQ(window, call.record.hWnd);
+    EXPECT_EQ((UINT)TRAY_ICON_ID, call.record.uID);
+    EXPECT_EQ(0u, call.record.uFlags);
 }
 
 TEST_F(ShowMenuTest, TextsComeFromTheLanguageFile)

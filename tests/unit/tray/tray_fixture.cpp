@@ -83,51 +83,6 @@ std::vector<UINT> CheckedItems(HMENU menu)
     return ids;
 }
 
-// ---- shell fakes --------------------------------------------------------------
-
-std::vector<NotifyCall> NotifyCalls;
-std::vector<ShellCall> ShellCalls;
-
-static BOOL WINAPI FakeShellNotifyIcon(DWORD message, PNOTIFYICONDATAA data)
-{
-    NotifyCall call;
-    call.message = message;
-    call.size = data->cbSize;
-    call.window = data->hWnd;
-    call.id = data->uID;
-    call.flags = data->uFlags;
-    call.icon = data->hIcon;
-    NotifyCalls.push_back(call);
-    return TRUE;
-}
-
-static HINSTANCE WINAPI FakeShellExecute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                         LPCSTR directory, INT show)
-{
-    ShellCall call;
-    call.owner = owner;
-    call.verb = verb != NULL ? verb : "(null)";
-    call.file = file != NULL ? file : "(null)";
-    call.noParameters = parameters == NULL;
-    call.noDirectory = directory == NULL;
-    call.show = show;
-    ShellCalls.push_back(call);
-    return (HINSTANCE)33;
-}
-
-void InstallShellFakes()
-{
-    NotifyCalls.clear();
-    ShellCalls.clear();
-    World.actionsSeen.clear();
-    World.restoreResult = TRUE;
-    World.cursorPosResult = TRUE;
-    Sys.Shell_NotifyIconA = FakeShellNotifyIcon;
-    Sys.ShellExecuteA = FakeShellExecute;
-    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
-    Sys.GetCursorPos = FakeGetCursorPos;
-}
-
 // ---- files and registry ---------------------------------------------------------
 
 std::string ProgramPath()
@@ -272,6 +227,10 @@ void TrayTest::SetUp()
     savedSys = Sys;
     savedHotKeyRegistered = HotKeyRegistered;
     InstallShellFakes();
+    World.restoreResult = TRUE;
+    World.cursorPosResult = TRUE;
+    Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
+    Sys.GetCursorPos = FakeGetCursorPos;
 
     iniPath = SettingsFileBesideProgram();
     hadIni = FileExists(iniPath);

@@ -1,7 +1,7 @@
 // Shared pieces of the tray menu tests: a hidden window that routes its
 // messages like the main window, guards that put process-wide state, the
-// settings file and the Run value back, fakes for the shell calls, and a
-// closer that ends the modal boxes a command opens.
+// settings file and the Run value back, and a closer that ends the modal
+// boxes a command opens.
 #ifndef TRAYMENU_TRAY_FIXTURE_H
 #define TRAYMENU_TRAY_FIXTURE_H
 
@@ -44,34 +44,6 @@ ItemMarks ReadItem(HMENU menu, UINT commandId);
 // Command identifiers of every checked item in menu and its submenus.
 std::vector<UINT> CheckedItems(HMENU menu);
 
-// ---- shell fakes --------------------------------------------------------------
-
-struct NotifyCall {
-    DWORD message;
-    DWORD size;
-    HWND window;
-    UINT id;
-    UINT flags;
-    HICON icon;
-};
-
-struct ShellCall {
-    HWND owner;
-    std::string verb;
-    std::string file;
-    bool noParameters;
-    bool noDirectory;
-    INT show;
-};
-
-extern std::vector<NotifyCall> NotifyCalls;
-extern std::vector<ShellCall> ShellCalls;
-
-// Puts the recording fakes of the shell in the Sys table, and the fake
-// world's SystemParametersInfoA (World.actionsSeen) and GetCursorPos
-// (World.point); the fixture restores it.
-void InstallShellFakes();
-
 // ---- files and registry ---------------------------------------------------------
 
 // The settings file beside the test program: OruQuelt.ini in its directory.
@@ -110,6 +82,8 @@ std::vector<SeenBox> StopBoxCloser();
 // Keeps the settings record, the Sys table, HotKeyRegistered, the change
 // detector, the active language file, the settings file and the Run value
 // as they were, and gives each case a fresh test window and no settings file.
+// The shell, SystemParametersInfoA (World.actionsSeen) and GetCursorPos
+// (World.point) are the fake world's, in a fresh world each case.
 class TrayTest : public ::testing::Test {
 protected:
     void SetUp() override;

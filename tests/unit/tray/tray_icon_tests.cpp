@@ -1,12 +1,13 @@
 // The tray icon's records as the shell receives them, the tip and balloon
 // texts for each platform major version, and the tray callback's events.
-// The shell, the version query and ShellExecuteA are fakes that record.
+// The shell, the version query and ShellExecuteA are the fake world's.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "fakes/fake_world.h"
 #include "platform/system_calls.h"
 #include "res/resource.h"
 #include "text/language_fixture.h"
@@ -23,20 +24,6 @@ HICON SmallIconImage(WORD id)
     return (HICON)LoadImageA(ModuleInstance, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_SHARED);
 }
 
-struct ShellCall {
-    DWORD message;
-    NOTIFYICONDATAA record;   // the cbSize bytes the shell was given, the rest zero
-};
-
-std::vector<ShellCall> ShellCalls;
-std::vector<BOOL> ShellAnswers;   // answers in call order; TRUE once they run out
-std::vector<std::string> Events;  // shell calls, commands and opened addresses, in order
-DWORD FakeMajorVersion;
-bool FakeVersionFails;
-
-struct ExecuteCall { HWND owner; std::string verb, file; bool noParameters, noDirectory; INT show; };
-std::vector<ExecuteCall> ExecuteCalls;
-
 const char *MessageName(DWORD message)
 {
     switch (message) {
@@ -48,42 +35,40 @@ const char *MessageName(DWORD message)
     }
 }
 
-BOOL WINAPI FakeShellNotifyIcon(DWORD message, PNOTIFYICONDATAA data)
+// The version the world's GetVersionExA gives: the NT line from major 5 on.
+void UseVersion(DWORD major, bool fails = false)
 {
-    ShellCall call;
-    call.message = message;
-    memset(&call.record, 0, sizeof(call.record));
-    size_t size = data->cbSize < sizeof(call.record) ? data->cbSize : sizeof(call.record);
-    memcpy(&call.record, data, size);
-    ShellCalls.push_back(call);
-    Events.push_back(std::string("shell ") + MessageName(message) + " " + std::to_string(data->cbSize));
-    size_t index = ShellCalls.size() - 1;
-    return index < ShellAnswers.size() ? ShellAnswers[index] : TRUE;
+    World.versionSucceeds = !fails;
+    World.majorVersion = major;
+    World.minorVersion = 0;
+    World.platform = major >= 5 ? VER_PLATFORM_WIN32_NT : VER_PLATFORM_WIN32_WINDOWS;
 }
 
-BOOL WINAPI FakeGetVersionEx(LPOSVERSIONINFOA info)
+// The shell's calls, the addresses opened and the window's commands, in the
+// order the world's log has them: "shell <message> <cbSize>", "execute
+// <address>", "command <wParam> <lParam>".
+std::vector<std::string> Events()
 {
-    if (FakeVersionFails)
-        return FALSE;
-    info->dwMajorVersion = FakeMajorVersion;
-    info->dwMinorVersion = 0;
-    info->dwPlatformId = FakeMajorVersion >= 5 ? VER_PLATFORM_WIN32_NT : VER_PLATFORM_WIN32_WINDOWS;
-    return TRUE;
-}
-
-HINSTANCE WINAPI FakeShellExecute(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                                  LPCSTR directory, INT show)
-{
-    ExecuteCalls.push_back({ owner, verb ? verb : "(null)", file ? file : "(null)",
-                             parameters == NULL, directory == NULL, show });
-    Events.push_back(std::string("execute ") + (file ? file : "(null)"));
-    return (HINSTANCE)42;
+    std::vector<std::string> events;
+    size_t notified = 0, executed = 0;
+    for (const std::string &call : World.calls) {
+        if (call == "Shell_NotifyIconA" && notified < World.notified.size()) {
+            const FakeWorld::NotifySeen &seen = World.notified[notified++];
+            events.push_back(std::string("shell ") + MessageName(seen.message) + " " +
+                             std::to_string(seen.record.cbSize));
+        } else if (call == "ShellExecuteA" && executed < World.executed.size()) {
+            events.push_back("execute " + World.executed[executed++].file);
+        } else if (call.compare(0, 8, "command ") == 0) {
+            events.push_back(call);
+        }
+    }
+    return events;
 }
 
 LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND) {
-        Events.push_back("command " + std::to_string(wParam) + " " + std::to_string(lParam));
+        Log("command " + std::to_string(wParam) + " " + std::to_string(lParam));
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -100,7 +85,8 @@ NOTIFYICONDATAA Record(DWORD size, HWND window)
 }
 
 // Field by field, then every byte the shell was given.
-void ExpectRecord(DWORD message, const NOTIFYICONDATAA &expected, const ShellCall &seen, const std::string &what)
+void ExpectRecord(DWORD message, const NOTIFYICONDATAA &expected, const FakeWorld::NotifySeen &seen,
+                  const std::string &what)
 {
     EXPECT_EQ(MessageName(message), std::string(MessageName(seen.message))) << what << ": message";
     const NOTIFYICONDATAA &r = seen.record;
@@ -127,15 +113,9 @@ protected:
         ModuleInstance = GetModuleHandleA(NULL);
         SetActiveLanguagePath("");
         savedSys = Sys;
-        Sys.Shell_NotifyIconA = FakeShellNotifyIcon;
-        Sys.GetVersionExA = FakeGetVersionEx;
-        Sys.ShellExecuteA = FakeShellExecute;
-        ShellCalls.clear();
-        ShellAnswers.clear();
-        Events.clear();
-        ExecuteCalls.clear();
-        FakeMajorVersion = 5;
-        FakeVersionFails = false;
+        InstallShellFakes();
+        Sys.GetVersionExA = FakeGetVersionExA;
+        UseVersion(5);
 
         WNDCLASSA wc;
         memset(&wc, 0, sizeof(wc));
@@ -195,15 +175,15 @@ TEST_F(TrayIconTest, AddAndDeleteRecords)
 {
     EXPECT_TRUE(SetTrayIcon(window, true));
     EXPECT_TRUE(SetTrayIcon(window, false));
-    ASSERT_EQ(2u, ShellCalls.size());
+    ASSERT_EQ(2u, World.notified.size());
 
     NOTIFYICONDATAA add = Record(152, window);
     add.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     add.uCallbackMessage = 1025;
     add.hIcon = EnabledIcon();
     strcpy(add.szTip, "Oru Quelt - ");
-    ExpectRecord(NIM_ADD, add, ShellCalls[0], "add");
-    ExpectRecord(NIM_DELETE, Record(152, window), ShellCalls[1], "delete");
+    ExpectRecord(NIM_ADD, add, World.notified[0], "add");
+    ExpectRecord(NIM_DELETE, Record(152, window), World.notified[1], "delete");
 }
 
 TEST_F(TrayIconTest, IconPresentFollowsTheShellsAnswer)
@@ -219,8 +199,8 @@ TEST_F(TrayIconTest, IconPresentFollowsTheShellsAnswer)
     };
     IconPresent = false;
     for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); i++) {
-        ShellAnswers.assign(ShellCalls.size(), TRUE);
-        ShellAnswers.push_back(steps[i].answer);
+        World.notifyAnswers.assign(World.notified.size(), TRUE);
+        World.notifyAnswers.push_back(steps[i].answer);
         bool result = SetTrayIcon(window, steps[i].present);
         EXPECT_EQ(steps[i].answer != FALSE, result) << "step " << i << ": result";
         EXPECT_EQ(steps[i].presentAfter, IconPresent) << "step " << i << ": IconPresent";
@@ -239,18 +219,17 @@ TEST_F(TrayIconTest, TipAndPicturePerStateAndVersion)
         { true, 5, true, "Oru Quelt - enabled " ORU_SITE_HOST },   // no version known: one line
     };
     for (const auto &c : cases) {
-        ShellCalls.clear();
-        FakeMajorVersion = c.major;
-        FakeVersionFails = c.versionFails;
+        World.notified.clear();
+        UseVersion(c.major, c.versionFails);
         UpdateTrayTip(window, c.enabled);
         std::string what = std::string(c.enabled ? "enabled" : "disabled") + " on major " + std::to_string(c.major)
                            + (c.versionFails ? " (query failed)" : "");
-        ASSERT_EQ(1u, ShellCalls.size()) << what;
+        ASSERT_EQ(1u, World.notified.size()) << what;
         NOTIFYICONDATAA expected = Record(152, window);
         expected.uFlags = NIF_ICON | NIF_TIP;
         expected.hIcon = c.enabled ? EnabledIcon() : DisabledIcon();
         strcpy(expected.szTip, c.tip);
-        ExpectRecord(NIM_MODIFY, expected, ShellCalls[0], what);
+        ExpectRecord(NIM_MODIFY, expected, World.notified[0], what);
     }
 }
 
@@ -264,11 +243,11 @@ TEST_F(TrayIconTest, LongTranslatedTipIsCut)
         { false, 4, "Oru Quelt - aus " + std::string(99, 's') },
     };
     for (const auto &c : cases) {
-        ShellCalls.clear();
-        FakeMajorVersion = c.major;
+        World.notified.clear();
+        UseVersion(c.major);
         UpdateTrayTip(window, c.enabled);
-        ASSERT_EQ(1u, ShellCalls.size());
-        EXPECT_EQ(c.tip, std::string(ShellCalls[0].record.szTip))
+        ASSERT_EQ(1u, World.notified.size());
+        EXPECT_EQ(c.tip, std::string(World.notified[0].record.szTip))
             << (c.enabled ? "enabled" : "disabled") << " on major " << c.major;
     }
 }
@@ -277,12 +256,11 @@ TEST_F(TrayIconTest, NoBalloonBeforeWindows2000)
 {
     static const struct { DWORD major; bool versionFails; } cases[] = { { 4, false }, { 3, false }, { 5, true } };
     for (const auto &c : cases) {
-        FakeMajorVersion = c.major;
-        FakeVersionFails = c.versionFails;
+        UseVersion(c.major, c.versionFails);
         EXPECT_FALSE(ShowBalloon("text", window, "title")) << "major " << c.major;
         EXPECT_FALSE(RemoveBalloon(window)) << "major " << c.major;
     }
-    EXPECT_EQ(0u, ShellCalls.size()) << "something was sent to the shell";
+    EXPECT_EQ(0u, World.notified.size()) << "something was sent to the shell";
 }
 
 TEST_F(TrayIconTest, BalloonClearsThenShows)
@@ -300,18 +278,18 @@ TEST_F(TrayIconTest, BalloonClearsThenShows)
     NOTIFYICONDATAA clear = Record(488, window);
     clear.uFlags = NIF_INFO;
     for (const Case &c : cases) {
-        ShellCalls.clear();
-        FakeMajorVersion = 5;
+        World.notified.clear();
+        UseVersion(5);
         EXPECT_TRUE(ShowBalloon(c.text, window, c.title));
         std::string what = "balloon of " + std::to_string(strlen(c.text)) + " characters";
-        ASSERT_EQ(2u, ShellCalls.size()) << what;
-        ExpectRecord(NIM_MODIFY, clear, ShellCalls[0], what + ", clearing record");
+        ASSERT_EQ(2u, World.notified.size()) << what;
+        ExpectRecord(NIM_MODIFY, clear, World.notified[0], what + ", clearing record");
         NOTIFYICONDATAA show = clear;
         strcpy(show.szInfo, c.shownText.c_str());
         strcpy(show.szInfoTitle, c.shownTitle.c_str());
         show.dwInfoFlags = NIIF_INFO;
         show.uTimeout = 0;
-        ExpectRecord(NIM_MODIFY, show, ShellCalls[1], what + ", text record");
+        ExpectRecord(NIM_MODIFY, show, World.notified[1], what + ", text record");
     }
 }
 
@@ -321,18 +299,18 @@ TEST_F(TrayIconTest, BalloonResultIsTheTextRecordsAnswer)
         { TRUE, TRUE, true }, { FALSE, TRUE, true }, { TRUE, FALSE, false }, { FALSE, FALSE, false },
     };
     for (const auto &c : cases) {
-        ShellCalls.clear();
-        ShellAnswers = { c.clearAnswer, c.showAnswer };
+        World.notified.clear();
+        World.notifyAnswers = { c.clearAnswer, c.showAnswer };
         EXPECT_EQ(c.result, ShowBalloon("text", window, "title"))
             << "shell answered " << c.clearAnswer << " then " << c.showAnswer;
     }
-    ShellCalls.clear();
-    ShellAnswers = { FALSE };
+    World.notified.clear();
+    World.notifyAnswers = { FALSE };
     EXPECT_TRUE(RemoveBalloon(window)) << "removal does not depend on the shell's answer";
-    ASSERT_EQ(1u, ShellCalls.size());
+    ASSERT_EQ(1u, World.notified.size());
     NOTIFYICONDATAA clear = Record(488, window);
     clear.uFlags = NIF_INFO;
-    ExpectRecord(NIM_MODIFY, clear, ShellCalls[0], "removal");
+    ExpectRecord(NIM_MODIFY, clear, World.notified[0], "removal");
 }
 
 TEST_F(TrayIconTest, TaskbarCreatedMessageIsRegisteredOnce)
@@ -364,12 +342,13 @@ TEST_F(TrayIconTest, CallbackEvents)
         { 0, 5, {} },
     };
     for (const auto &c : cases) {
-        Events.clear();
-        ExecuteCalls.clear();
-        FakeMajorVersion = c.major;
+        ClearCalls();
+        World.notified.clear();
+        World.executed.clear();
+        UseVersion(c.major);
         EXPECT_EQ(1, HandleTrayCallback(window, 1, c.event)) << "event " << c.event;
-        EXPECT_EQ(c.events, Events) << "event " << c.event << " on major " << c.major;
-        for (const ExecuteCall &e : ExecuteCalls) {
+        EXPECT_EQ(c.events, Events()) << "event " << c.event << " on major " << c.major;
+        for (const FakeWorld::ExecuteSeen &e : World.executed) {
             EXPECT_EQ(window, e.owner);
             EXPECT_EQ("open", e.verb);
             EXPECT_EQ(site, e.file);
@@ -415,10 +394,10 @@ TEST_F(TrayIconTest, WebAddresses)
 
     ActiveLanguage active(folder.Write("site.lng", "[Strings]\r\n4=sites.example\r\n"));
     OpenWebSite(window);
-    ASSERT_EQ(1u, ExecuteCalls.size());
-    EXPECT_EQ("http://sites.example", ExecuteCalls[0].file) << "the site follows string 4 of the language file";
-    EXPECT_EQ(window, ExecuteCalls[0].owner);
-    EXPECT_EQ(SW_SHOWMAXIMIZED, ExecuteCalls[0].show);
+    ASSERT_EQ(1u, World.executed.size());
+    EXPECT_EQ("http://sites.example", World.executed[0].file) << "the site follows string 4 of the language file";
+    EXPECT_EQ(window, World.executed[0].owner);
+    EXPECT_EQ(SW_SHOWMAXIMIZED, World.executed[0].show);
 }
 
 } // namespace
