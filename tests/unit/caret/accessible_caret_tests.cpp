@@ -73,20 +73,6 @@ protected:
         DestroyWindow(window_);
     }
 
-    // Handles the test thread's messages until the caret thread has
-    // published count answers since the test began, for at most 5 s.
-    static bool PumpUntilAnswers(LONG count)
-    {
-        DWORD start = GetTickCount();
-        while (PublishedCaretAnswers() < count) {
-            PumpMessages();
-            if (GetTickCount() - start > 5000)
-                return false;
-            MsgWaitForMultipleObjects(0, NULL, FALSE, 2, QS_ALLINPUT);
-        }
-        return true;
-    }
-
     // Handles messages for a while, for checks that nothing more comes.
     static void PumpFor(DWORD ms)
     {
@@ -107,16 +93,6 @@ protected:
     }
 
     void Tick() { Tick(window_); }
-
-    // The label's window, when it shows.
-    static bool LabelShown(RECT *place)
-    {
-        HWND label = LabelWindow();
-        if (label == NULL || !IsWindowVisible(label))
-            return false;
-        GetWindowRect(label, place);
-        return true;
-    }
 
     void PlaceCaret(LONG left, LONG top)
     {

@@ -356,18 +356,6 @@ protected:
         DestroyWindow(window_);
     }
 
-    static bool PumpUntilAnswers(LONG count)
-    {
-        DWORD start = GetTickCount();
-        while (PublishedCaretAnswers() < count) {
-            PumpMessages();
-            if (GetTickCount() - start > 5000)
-                return false;
-            MsgWaitForMultipleObjects(0, NULL, FALSE, 2, QS_ALLINPUT);
-        }
-        return true;
-    }
-
     void Tick(const GUITHREADINFO *info)
     {
         BeginTickKeys();
@@ -390,15 +378,6 @@ protected:
         Tick(info);
         ASSERT_TRUE(PumpUntilAnswers(before + 1)) << "the caret thread did not answer";
         Tick(info);
-    }
-
-    static bool LabelShown(RECT *place)
-    {
-        HWND label = LabelWindow();
-        if (label == NULL || !IsWindowVisible(label))
-            return false;
-        GetWindowRect(label, place);
-        return true;
     }
 
     HWND window_;
