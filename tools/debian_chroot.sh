@@ -98,9 +98,9 @@ fi
 git_here() { git -c safe.directory="$here" -C "$here" "$@"; }
 if ! head=$(git_here rev-parse --verify -q 'HEAD^{commit}' 2>/dev/null) ||
    [ "$(git_here rev-parse --show-toplevel 2>/dev/null)" != "$here" ]; then
-  echo "$me: $here is not a git work tree with a commit; this script runs a clean" >&2
-  echo "$me: clone of the work tree's HEAD, so run it from a clone of the repository" >&2
-  echo "$me: (git clone URL; then sudo bash tools/$me $release)" >&2
+  echo "$me: needs a git work tree with a commit, and $here is none:" >&2
+  echo "$me: it runs a clean clone of the work tree's HEAD in the chroot. Clone the" >&2
+  echo "$me: repository with git and run it from there (sudo bash tools/$me $number)." >&2
   exit 1
 fi
 
