@@ -104,13 +104,18 @@ if ! head=$(git_here rev-parse --verify -q 'HEAD^{commit}' 2>/dev/null) ||
   exit 1
 fi
 
+# The earlier tools/debian13.sh marked a complete chroot with /.oru-ready,
+# which also stood for being inside one: now only the first.
+if [ -e "$root/.oru-ready" ] && [ -x "$root/usr/bin/apt-get" ]; then
+  mv "$root/.oru-ready" "$complete_sign"
+fi
 if [ ! -e "$complete_sign" ]; then
   echo "$me: making a Debian $number ($release) chroot in $root (minutes)"
   mkdir -p "$root"
   debootstrap --variant=minbase --include=git,ca-certificates "$release" "$root" "$mirror"
-  echo "$release" >"$root$inside_sign"
   touch "$complete_sign"
 fi
+echo "$release" >"$root$inside_sign"
 # Names resolve inside as outside, and the certificate authorities this
 # machine adds to Debian's (a proxy of its network, for one) are trusted
 # inside too, so that the npm registry is reached as it is from outside.
