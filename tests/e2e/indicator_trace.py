@@ -64,9 +64,8 @@ def later_restores(program):
     found = restores(program)
     if not found:
         raise AssertionError('no restore at start; trace in %s' % program.trace_path)
-    events = program.events()
-    ticks = [i for i, e in enumerate(events) if is_poll_tick(e, program)]
-    if ticks and events.index(found[0]) > ticks[0]:
+    ticks = [e.line for e in program.events() if is_poll_tick(e, program)]
+    if ticks and found[0].line > ticks[0]:
         raise AssertionError('the first restore came after the first tick; trace in %s' % program.trace_path)
     return found[1:]
 

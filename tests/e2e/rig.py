@@ -160,7 +160,10 @@ rig.RelayCall: tid, time (seconds, float), dll, function, args (list of text),
   line (its line number in the trace)
 rig.WindowMessage: tid, time, proc, hwnd, message (name or hex text), wparam, lparam, line
   Events from two parses of the same trace compare equal when they come from the
-  same line, so program.events().index(program.relay('X')[0]) works.
+  same line and read the same; a call whose return line came in between is
+  another. The trace of a running program grows under the test: mark a point
+  in it by an event's line (e.line, which stays), not by the event, and read
+  a return value only from a call that has one (the last call may not yet).
 rig.ProbeResult: rc, stdout, lines, words(first) -> list of [words...] of lines
   starting with that word, value(first) -> the rest of the first such line (str or
   None), number(first) -> int of its first word, handle() -> the hwnd line's value

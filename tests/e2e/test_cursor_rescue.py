@@ -25,14 +25,13 @@ class StartRestore(rig.TestCase):
                                     'no cursor installed; trace in %s' % program.trace_path)
                 else:
                     wine.probe('sleep', 1000)
-                events = program.events()
-                ticks = [i for i, e in enumerate(events) if is_poll_tick(e, program)]
+                ticks = [e.line for e in program.events() if is_poll_tick(e, program)]
                 found = restores(program)
                 self.assertEqual([tuple(c.number(i) for i in range(4)) for c in found],
                                  [(SPI_SETCURSORS, 0, 0, 0)], 'one restore at start')
                 if ticks:
-                    self.assertLess(events.index(found[0]), ticks[0], 'the restore comes before the first tick')
-                    self.assertLess(events.index(found[0]), events.index(program.relay('user32.SetSystemCursor')[0]))
+                    self.assertLess(found[0].line, ticks[0], 'the restore comes before the first tick')
+                    self.assertLess(found[0].line, program.relay('user32.SetSystemCursor')[0].line)
                 self.assertEqual(program.close(), 0)
                 self.assertEqual(len(restores(program)), 2, 'and one at the exit')
 

@@ -70,9 +70,8 @@ class DisplayScale(rig.TestCase):
                          if c.number(0) in (SM_CXCURSOR, SM_CXSMICON, SM_CXICON)]
                 self.assertEqual(sorted(asked), sorted([(SM_CXCURSOR, cursor_width), (SM_CXSMICON, small_icon),
                                                         (SM_CXICON, large_icon)]), 'sizes asked: %r' % asked)
-                events = program.events()
-                first_metric = events.index(program.relay('user32.GetSystemMetrics')[0])
-                self.assertLess(first_metric, events.index(poll_ticks(program)[0]), 'read at start')
+                first_metric = program.relay('user32.GetSystemMetrics')[0].line
+                self.assertLess(first_metric, poll_ticks(program)[0].line, 'read at start')
 
                 # The flag cursor at the drawn size; at 96 the load of old, at the resource's own size.
                 expected = 0 if drawn == 32 else drawn
@@ -94,7 +93,7 @@ class DisplayScale(rig.TestCase):
                 enabled = [c for c in enabled if c.number(1) == IDI_ENABLED][0]
                 add = [c for c in program.relay('shell32.Shell_NotifyIconA') if c.number(0) == NIM_ADD]
                 self.assertEqual(len(add), 1)
-                self.assertLess(events.index(enabled), events.index(add[0]), 'loaded for the first add')
+                self.assertLess(enabled.line, add[0].line, 'loaded for the first add')
                 program.command(rig.IDM_ENABLE)
                 self.assertTrue(rig.wait_until(lambda: loads(program, IDI_DISABLED, IMAGE_ICON)),
                                 'the disabled icon was not loaded')

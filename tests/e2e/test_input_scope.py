@@ -42,14 +42,15 @@ def scope_queries(program):
     return [c for c in program.relay('user32.SystemParametersInfoA') if c.number(0) == SPI_GETTHREADLOCALINPUTSETTINGS]
 
 
-def ticks_after(program, event=None):
+def ticks_after(program, line=-1):
     """The traced calls (RelayCall) of every poll tick that has ended, a list
-    per tick, in order; only the ticks that began after EVENT (a trace event)
-    when it is given."""
-    events = program.events()
-    start = events.index(event) + 1 if event is not None else 0
+    per tick, in order; only the ticks that began after the trace's line LINE
+    (an event's line: it stays what it is when the trace is read again, while
+    the event read again is another, its return value come in since)."""
     ticks, current = [], None
-    for e in events[start:]:
+    for e in program.events():
+        if e.line <= line:
+            continue
         if is_poll_tick(e, program):
             if current is not None:
                 ticks.append(current)
@@ -118,8 +119,7 @@ class WindowScope(rig.TestCase):
         self.assertEqual(len(queries), 1, 'asked once at start: %r' % queries)
         self.assertEqual(queries[0].retval, 0, 'Wine fails the query')
         first_tick = poll_ticks(program)[0]
-        events = program.events()
-        self.assertLess(events.index(queries[0]), events.index(first_tick), 'asked before the first tick')
+        self.assertLess(queries[0].line, first_tick.line, 'asked before the first tick')
         ticks = ticks_after(program)
         self.assertGreaterEqual(len(ticks), 9)
         for tick in ticks:
@@ -137,7 +137,7 @@ class WindowScope(rig.TestCase):
                                  'queries after WM_SETTINGCHANGE %#x: %r' % (wparam, queries[before:]))
                 if asks:
                     self.assertEqual(queries[-1].retval, 0)
-                    later = ticks_after(program, queries[-1])
+                    later = ticks_after(program, queries[-1].line)
                     self.assertGreaterEqual(len(later), 2)
                     for tick in later:
                         self.assertEqual(names(tick), POINTER_TICK, 'still the window under the pointer')
@@ -168,7 +168,7 @@ class SessionScope(rig.TestCase):
         # Loaded, the library changes nothing until the program asks again.
         hooked = wine.probe('hook', 'main', SCOPE_LIBRARY_FOLDER + '\\' + SCOPE_LIBRARY, 10000)
         self.assertIn(SCOPE_LIBRARY, hooked.value('hooked').lower())
-        loaded = program.events()[-1]
+        loaded = program.events()[-1].line
         wait_ticks(self, program, 4)
         for tick in ticks_after(program, loaded):
             self.assertEqual(names(tick), POINTER_TICK, 'the scope read at start still holds')
@@ -180,7 +180,7 @@ class SessionScope(rig.TestCase):
         self.assertEqual(queries[1].retval, 1, 'the planted answer: the query succeeds')
         asked = queries[1]
         wait_ticks(self, program, 6)
-        ticks = ticks_after(program, asked)
+        ticks = ticks_after(program, asked.line)
         self.assertGreaterEqual(len(ticks), 5)
         for tick in ticks:
             self.assert_reads_focus(tick, first_focus)
@@ -196,7 +196,7 @@ class SessionScope(rig.TestCase):
         owners = {w['hwnd']: w['pid'] for w in wine.windows()}
         self.assertEqual(wine.probe('point', *over_first).number('pid'), owners[first],
                          'the pointer is over Notepad')
-        moved = program.events()[-1]
+        moved = program.events()[-1].line
         wait_ticks(self, program, 4)
         later = ticks_after(program, moved)
         self.assertGreaterEqual(len(later), 3)

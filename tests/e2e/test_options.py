@@ -107,7 +107,8 @@ class CapsLock(rig.TestCase):
         self.assertEqual(pressed, 1, 'the probe sees Caps Lock on after its press')
         self.assertTrue(rig.wait_until(lambda: len(installs(program)) >= 2, timeout=10),
                         'no install after Caps Lock went on; trace in %s' % program.trace_path)
-        self.assertEqual(key_state_calls(program)[-1].retval & 1, 1, 'the program sees the toggle bit')
+        answered = [c for c in key_state_calls(program) if c.retval is not None]
+        self.assertEqual(answered[-1].retval & 1, 1, 'the program sees the toggle bit')
         self.assertEqual(len(made_cursors(program)), 1, 'the marked flag is made')
         wait_ticks(self, program, 5)
         self.assertEqual(len(installs(program)), 2, 'one install per change')

@@ -2,21 +2,22 @@
 Runs each unit test program of a folder on Windows itself, one after the
 other, and keeps what each prints:
 
-    tests/windows/run_unit_tests.ps1 -Programs DIR -Logs DIR [-Source DIR] [-Minutes 10]
+    tests/windows/run_unit_tests.ps1 -Programs DIR -Logs DIR [-Source DIR] [-Minutes 2]
 
 DIR holds the *_tests.exe programs built on Debian for Windows itself
 (tools/windows_tests.sh). Each runs with --gtest_color=no in the folder of
 the logs; its output goes to LOGS\<name>.txt and to the console. -Source is
 the source tree (the repository's checkout), given to the programs as
 ORU_SOURCE_DIR for the tests that read its files. A program that does not
-end within -Minutes is stopped and counts as failed. Fails when any program
-fails, naming them all.
+end within -Minutes is stopped and counts as failed (each takes seconds; a
+step that wraps this script allows the programs' count times -Minutes, and
+a little more). Fails when any program fails, naming them all.
 #>
 param(
     [Parameter(Mandatory = $true)][string] $Programs,
     [Parameter(Mandatory = $true)][string] $Logs,
     [string] $Source = (Join-Path $PSScriptRoot '..\..'),
-    [int] $Minutes = 10
+    [int] $Minutes = 2
 )
 $ErrorActionPreference = 'Stop'
 

@@ -1,7 +1,10 @@
 <#
 The installed program on Windows itself: started from a fresh folder of its
-own, its main window shows within 10 seconds, the Exit command of the tray
-menu ends it with exit code 0, and OruQuelt.ini is written beside it.
+own, its main window (of its class and of this process) shows within 10
+seconds, its tray icon is there within 10 seconds more (the shell gives its
+place, which it does only for an icon it has: Shell_NotifyIconGetRect,
+Windows 7 and later), the Exit command of the tray menu ends it with exit
+code 0, and OruQuelt.ini is written beside it.
 
     tests/windows/smoke.ps1 -Program build/stage/OruQuelt.exe [-Log smoke.txt]
 
@@ -12,6 +15,7 @@ failure included, in a file.
 param(
     [Parameter(Mandatory = $true)][string] $Program,
     [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\res\resource.h'),
+    [string] $TrayHeader = (Join-Path $PSScriptRoot '..\..\tray\tray_icon.h'),
     [int] $Seconds = 10,
     [string] $Log = ''
 )
@@ -33,15 +37,57 @@ try {
         throw "IDM_EXIT is not defined in $ResourceHeader"
     }
     $IDM_EXIT = [int]$define.Matches[0].Groups[1].Value
+    # The tray icon's identifier, as the program's tray header defines it.
+    $define = Select-String -LiteralPath $TrayHeader -Pattern '^\s*#define\s+TRAY_ICON_ID\s+(\d+)' | Select-Object -First 1
+    if ($null -eq $define) {
+        throw "TRAY_ICON_ID is not defined in $TrayHeader"
+    }
+    $TRAY_ICON_ID = [uint32]$define.Matches[0].Groups[1].Value
 
     Add-Type -Namespace OruSmoke -Name User32 -MemberDefinition @'
+[StructLayout(LayoutKind.Sequential)]
+public struct NOTIFYICONIDENTIFIER {
+    public uint cbSize;
+    public IntPtr hWnd;
+    public uint uID;
+    public Guid guidItem;
+}
+[StructLayout(LayoutKind.Sequential)]
+public struct RECT {
+    public int left;
+    public int top;
+    public int right;
+    public int bottom;
+}
 [DllImport("user32.dll", CharSet = CharSet.Ansi)]
-public static extern IntPtr FindWindowA(string className, string windowName);
+public static extern IntPtr FindWindowExA(IntPtr parent, IntPtr after, string className, string windowName);
 [DllImport("user32.dll")]
 public static extern uint GetWindowThreadProcessId(IntPtr window, out uint processId);
 [DllImport("user32.dll")]
 public static extern bool PostMessageA(IntPtr window, uint message, IntPtr wParam, IntPtr lParam);
+[DllImport("shell32.dll")]
+public static extern int Shell_NotifyIconGetRect(ref NOTIFYICONIDENTIFIER identifier, out RECT place);
 '@
+
+    # The top-level window of the class that this process owns; zero while
+    # there is none (another program's window of the class is passed over).
+    function Find-MainWindow([uint32] $ProcessId) {
+        $candidate = [IntPtr]::Zero
+        while ($true) {
+            # No title to match: a null string, which $null is not (PowerShell
+            # passes $null to a string parameter as "").
+            $candidate = [OruSmoke.User32]::FindWindowExA([IntPtr]::Zero, $candidate, $MainWindowClass,
+                [NullString]::Value)
+            if ($candidate -eq [IntPtr]::Zero) {
+                return [IntPtr]::Zero
+            }
+            [uint32]$owner = 0
+            [void][OruSmoke.User32]::GetWindowThreadProcessId($candidate, [ref]$owner)
+            if ($owner -eq $ProcessId) {
+                return $candidate
+            }
+        }
+    }
 
     $folder = Join-Path ([System.IO.Path]::GetTempPath()) ('OruQuelt-smoke-' + [System.Guid]::NewGuid().ToString('N'))
     New-Item -ItemType Directory -Path $folder | Out-Null
@@ -54,21 +100,13 @@ public static extern bool PostMessageA(IntPtr window, uint message, IntPtr wPara
     $null = $process.Handle
 
     try {
-        # The main window is hidden: found by its class, and only if it is this
-        # process's own.
+        # The main window is hidden: found by its class and its process.
         $window = [IntPtr]::Zero
         $deadline = [DateTime]::Now.AddSeconds($Seconds)
         while ([DateTime]::Now -lt $deadline) {
-            # No title to match: a null string, which $null is not (PowerShell
-            # passes $null to a string parameter as "").
-            $found = [OruSmoke.User32]::FindWindowA($MainWindowClass, [NullString]::Value)
-            if ($found -ne [IntPtr]::Zero) {
-                [uint32]$owner = 0
-                [void][OruSmoke.User32]::GetWindowThreadProcessId($found, [ref]$owner)
-                if ($owner -eq $process.Id) {
-                    $window = $found
-                    break
-                }
+            $window = Find-MainWindow $process.Id
+            if ($window -ne [IntPtr]::Zero) {
+                break
             }
             if ($process.HasExited) {
                 throw "OruQuelt.exe ended before its main window showed, exit code $($process.ExitCode)"
@@ -79,6 +117,27 @@ public static extern bool PostMessageA(IntPtr window, uint message, IntPtr wPara
             throw "no window of class '$MainWindowClass' within $Seconds s"
         }
         Write-Host "main window 0x$($window.ToString('X')) of process $($process.Id)"
+
+        # The tray icon: the shell gives the place of an icon only while it has it.
+        $icon = New-Object OruSmoke.User32+NOTIFYICONIDENTIFIER
+        $icon.cbSize = [uint32][System.Runtime.InteropServices.Marshal]::SizeOf($icon)
+        $icon.hWnd = $window
+        $icon.uID = $TRAY_ICON_ID
+        $place = New-Object OruSmoke.User32+RECT
+        $answer = -1
+        $deadline = [DateTime]::Now.AddSeconds($Seconds)
+        while ([DateTime]::Now -lt $deadline) {
+            $answer = [OruSmoke.User32]::Shell_NotifyIconGetRect([ref]$icon, [ref]$place)
+            if ($answer -eq 0 -or $process.HasExited) {
+                break
+            }
+            Start-Sleep -Milliseconds 100
+        }
+        if ($answer -ne 0) {
+            throw ("no tray icon $TRAY_ICON_ID of window 0x$($window.ToString('X')) within $Seconds s: " +
+                "Shell_NotifyIconGetRect answered 0x$('{0:X8}' -f $answer)")
+        }
+        Write-Host "tray icon $TRAY_ICON_ID at $($place.left),$($place.top)-$($place.right),$($place.bottom)"
 
         if (-not [OruSmoke.User32]::PostMessageA($window, $WM_COMMAND, [IntPtr]$IDM_EXIT, [IntPtr]::Zero)) {
             throw "the Exit command ($IDM_EXIT) could not be posted"
@@ -94,7 +153,7 @@ public static extern bool PostMessageA(IntPtr window, uint message, IntPtr wPara
         }
         Write-Host 'OruQuelt.ini:'
         Get-Content -LiteralPath $ini | ForEach-Object { Write-Host "  $_" }
-        Write-Host 'smoke test passed: the main window, Exit, exit code 0, the settings written'
+        Write-Host 'smoke test passed: the main window, the tray icon, Exit, exit code 0, the settings written'
     }
     finally {
         if (-not $process.HasExited) {
