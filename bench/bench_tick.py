@@ -6,7 +6,9 @@ of its own. Measures 1 and 2 are taken for the cases of CASES: both options
 off, Other Languages on over a window of another language, Caps Lock on;
 then, beside a window of another process in front, one input language for
 the session, At the Text Cursor over a system caret and over an accessible
-one, and both together; measure 3 with both options off:
+one, over a caret only UI Automation knows, and both together; measure 3
+with both options off, and with At the Text Cursor on beside Notepad and
+beside the caret only UI Automation knows:
 
   1. WINEDEBUG=+relay with RelayFromInclude=OruQuelt.exe: every call the
      program itself makes. Per steady tick (a WM_TIMER 10 that installs no
@@ -27,7 +29,7 @@ It prints figures; it checks nothing and always exits 0 once it has measured.
 
   bench_tick.py --stage DIR --idle IDLE.exe [--idle-shell IDLE_SHELL.exe] --work DIR
                 [--probe PROBE.exe] [--scope-library SESSION_SCOPE.dll] [--caret-target EXE]
-                [--seconds N] [--settle N] [--repeat N]
+                [--automation-target EXE] [--seconds N] [--settle N] [--repeat N]
 """
 import argparse
 import collections
@@ -73,6 +75,7 @@ LABEL_WINDOW_CLASS = 'Oru Text Cursor Window Class'
 # The caret target's arguments: a caret 1 x 16 pixels at 20, 30 in its client
 # area that only the accessible caret query tells.
 ACCESSIBLE_CARET = ('accessible', 20, 30, 1, 16)
+AUTOMATION_CARET = (20, 30, 2, 18)
 
 # A case of measures 1 and 2. Wine gives every thread the layout of the
 # process's locale; the settings keys sit above any section header, where
@@ -85,20 +88,29 @@ ACCESSIBLE_CARET = ('accessible', 20, 30, 1, 16)
 # accessible one), 'acc-typing' (the same while a key is typed into it every
 # TYPING_PERIOD s, real X input that Wine counts as such), 'session-caret'
 # (both of the first two: the scope's and the label's questions about the
-# foreground in one tick). goal: the most calls a steady tick may make, when
+# foreground in one tick), 'uia-caret' and 'uia-typing' (the end-to-end
+# tests' automation target in front, nothing typed or a key typed: a caret
+# only UI Automation knows, which Wine cannot tell, so the caret thread tries
+# all three ways at each question and finds nothing). goal: the most calls a
+# steady tick may make, when
 # tick_calls is not the exact list.
 Case = collections.namedtuple('Case', 'label what settings locale tick_calls scene goal')
 SESSION_SCENES = ('session', 'session-caret')
 NOTEPAD_SCENES = ('session', 'caret', 'session-caret')
 TYPED_SCENES = ('caret', 'session-caret')
-LABEL_SCENES = ('caret', 'acc-caret', 'acc-typing', 'session-caret')
+LABEL_SCENES = ('caret', 'acc-caret', 'acc-typing', 'session-caret', 'uia-caret', 'uia-typing')
 ACCESSIBLE_SCENES = ('acc-caret', 'acc-typing')
+AUTOMATION_SCENES = ('uia-caret', 'uia-typing')
+CARET_THREAD_SCENES = ACCESSIBLE_SCENES + AUTOMATION_SCENES
+TYPING_SCENES = ('acc-typing', 'uia-typing')
 TYPING_PERIOD = 0.15
 # The caret thread's calls from the program's image that tell its work: one
 # IsHungAppWindow per question answered, one AccessibleObjectFromWindow per
 # caret object.
 QUESTION_CALL = 'user32.IsHungAppWindow'
 OBJECT_CALL = 'oleacc.AccessibleObjectFromWindow'
+# One CoCreateInstance per UI Automation client made (Wine 8 forwards ole32's to combase's).
+CLIENT_CALLS = ('ole32.CoCreateInstance', 'combase.CoCreateInstance')
 CASES = [
     Case('off', 'both options off', '', 'C.UTF-8', TICK_CALLS, None, None),
     Case('other', 'Other Languages on, over a window of another language (Italian, 0x0410)',
@@ -115,7 +127,13 @@ CASES = [
          'a key typed every %g s' % TYPING_PERIOD, 'TextCursor=1\r\n', 'C.UTF-8', None, 'acc-typing', 12),
     Case('session-caret', 'At the Text Cursor on in session scope, over the system caret of Notepad in front',
          'TextCursor=1\r\n', 'C.UTF-8', None, 'session-caret', 10),
+    Case('uia-caret', 'At the Text Cursor on, over the caret only UI Automation knows of the automation target '
+         'in front, nothing typed', 'TextCursor=1\r\n', 'C.UTF-8', None, 'uia-caret', 12),
+    Case('uia-typing', 'At the Text Cursor on, over the caret only UI Automation knows of the automation target '
+         'in front, a key typed every %g s' % TYPING_PERIOD, 'TextCursor=1\r\n', 'C.UTF-8', None, 'uia-typing', 12),
 ]
+# Measure 3 again with the option on, beside these cases' windows.
+CARET_MEMORY_CASES = ('caret', 'acc-caret', 'uia-caret')
 ALLOCATORS = ('ntdll.RtlAllocateHeap', 'ntdll.RtlReAllocateHeap',
               'kernel32.HeapAlloc', 'kernel32.HeapReAlloc',
               'kernelbase.HeapAlloc', 'kernelbase.HeapReAlloc',
@@ -296,6 +314,8 @@ class Bench:
                     return 'this build has no label beside the text cursor'
         if case.scene in ACCESSIBLE_SCENES and not self.args.caret_target:
             return 'no --caret-target (the end-to-end tests\' window with an accessible caret)'
+        if case.scene in AUTOMATION_SCENES and not self.args.automation_target:
+            return 'no --automation-target (the end-to-end tests\' window whose caret only UI Automation knows)'
         return None
 
     def begin_scene(self, case):
@@ -307,6 +327,9 @@ class Bench:
             return [process]
         if case.scene in ACCESSIBLE_SCENES:
             process, _ = self.start_in_front([self.args.caret_target] + [str(a) for a in ACCESSIBLE_CARET])
+            return [process]
+        if case.scene in AUTOMATION_SCENES:
+            process, _ = self.start_in_front([self.args.automation_target] + [str(a) for a in AUTOMATION_CARET])
             return [process]
         return []
 
@@ -351,7 +374,7 @@ class Bench:
         process = self.run_program(EXE, seconds, debug='+pid,+relay', trace=path)
         if case is not None:
             self.after_start(case)
-        if case is not None and case.scene == 'acc-typing':
+        if case is not None and case.scene in TYPING_SCENES:
             self.type_keys(seconds)
         else:
             time.sleep(seconds)
@@ -461,11 +484,11 @@ class Bench:
             own_allocs = sum(1 for c in steady for f in c if f.split('.', 1)[1] in ALLOCATOR_NAMES)
             log('   allocator calls made by the program in steady ticks: %d' % own_allocs)
             if case.scene is not None:
-                moving = case.scene == 'acc-typing'
+                moving = case.scene in TYPING_SCENES
                 log('   ticks that make, move, show, hide or draw a window (the label): %d%s'
                     % (len(drawing), ' (following the caret as it is typed)' if moving else
                        ' (goal: at most 1, its first show, while nothing moves)'))
-            if case.scene in ACCESSIBLE_SCENES:
+            if case.scene in CARET_THREAD_SCENES:
                 handing = [len(c) for c in steady if any(f.split('.', 1)[1] == 'SetEvent' for f in c)]
                 others = [len(c) for c in steady if not any(f.split('.', 1)[1] == 'SetEvent' for f in c)]
                 log('   steady ticks that hand the caret thread a question: %d, at most %d calls (goal: at most 12)'
@@ -511,6 +534,9 @@ class Bench:
             'nothing is typed, at most one a tick while typing)'
             % (questions, self.args.seconds, questions / self.args.seconds))
         log('     OBJID_CARET objects asked for: %d (goal: one per focus window)' % objects)
+        clients = sum(calls.count(c) for c in CLIENT_CALLS)
+        log('     UI Automation clients asked for (CoCreateInstance): %d (goal: at most one per focus '
+            'window, or the two classes once where neither exists)' % clients)
         shapes = collections.Counter(c.split('.', 1)[1] for c in calls)
         log('     its calls: %s' % ', '.join('%s %d' % kv for kv in sorted(shapes.items(), key=lambda kv: -kv[1])))
 
@@ -659,6 +685,43 @@ class Bench:
         log('   %-28s %8d bytes = %.1f KB (cursors at 32, 48 and 64, icons at five sizes, texts)'
             % ('of which resources', resources, resources / 1024.0))
 
+    def measure_caret_memory(self):
+        """Measure 3 with At the Text Cursor on, beside Notepad's system caret,
+        beside the caret target's accessible caret and beside the automation
+        target's caret (once the caret thread asked UI Automation), and whether
+        uiautomationcore.dll was mapped."""
+        log('')
+        log('3b. resident memory with At the Text Cursor on (VmRSS, %g s after start, median of %d runs)'
+            % (self.args.settle, self.args.repeat))
+        first = None
+        for label in CARET_MEMORY_CASES:
+            case = next(c for c in CASES if c.label == label)
+            missing = self.scene_missing(case)
+            if missing:
+                log('   [%s] not measured: %s' % (label, missing))
+                continue
+            self.use_case(case)
+            runs, mappings = [], {}
+            for _ in range(self.args.repeat):
+                scene = self.begin_scene(case)
+                try:
+                    rss, mappings = self.resident(EXE)
+                finally:
+                    self.end_scene(scene)
+                runs.append(rss)
+            core = mappings.get('uiautomationcore.dll', 0)
+            log('   [%s] %-24s %8d kB   (runs: %s); uiautomationcore.dll %s'
+                % (label, EXE, statistics.median(runs), ', '.join(str(r) for r in runs),
+                   ('mapped, %d kB resident' % core) if core else 'not mapped'))
+            if first is None:
+                first = (label, mappings)
+                continue
+            difference = sorted(((mappings.get(k, 0) - first[1].get(k, 0), k)
+                                 for k in set(mappings) | set(first[1])), reverse=True)
+            log('     more than [%s] (last run, kB resident per mapping): %s' % (first[0], ', '.join(
+                '%+d %s' % (kb, name) for kb, name in difference[:6] if kb > 0)))
+        self.use_case(CASES[0])
+
     def measure_memory(self):
         names = (IDLE, EXE) + ((IDLE_SHELL,) if self.args.idle_shell else ())
         runs = {name: [] for name in names}
@@ -698,6 +761,8 @@ def main():
     parser.add_argument('--probe', help="the end-to-end tests' oru_probe.exe (for the cases beside another window)")
     parser.add_argument('--scope-library', help="the end-to-end tests' planted session_scope.dll ([session])")
     parser.add_argument('--caret-target', help="the end-to-end tests' window with an accessible caret ([acc-caret])")
+    parser.add_argument('--automation-target', help="the end-to-end tests' window whose caret only UI Automation "
+                        "knows ([uia-caret])")
     parser.add_argument('--seconds', type=float, default=6, help='length of each traced run')
     parser.add_argument('--settle', type=float, default=8, help='seconds before memory is read')
     parser.add_argument('--repeat', type=int, default=3, help='memory runs per program')
@@ -727,6 +792,7 @@ def main():
                 bench.end_scene(scene)
         bench.use_case(CASES[0])
         bench.measure_memory()
+        bench.measure_caret_memory()
         log('')
         log('traces kept in %s' % bench.work)
     finally:

@@ -2,6 +2,7 @@
 
 #include "platform/system_calls.h"
 #include "caret/accessible_caret.h"
+#include "caret/automation_caret.h"
 #include "caret/caret_dpi.h"
 #include "caret/caret_exchange.h"
 
@@ -24,14 +25,22 @@ static void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
     fresh.serial = serial;
     fresh.window = window;
     fresh.askedAt = Sys.GetTickCount();
-    if (window == NULL)
+    if (window == NULL) {
         ReleaseAccessibleCaret();
-    else
+        ReleaseAutomationCaret();
+    } else {
         fresh.found = LocateAccessibleCaret(window, &fresh.screen);
-    // The answer is in the screen coordinates the window's process sees,
-    // which are not the program's where that process runs at another scale.
-    if (fresh.found)
-        AccessibleCaretToScreen(window, &fresh.screen, &AskedScale);
+        // The answer is in the screen coordinates the window's process sees,
+        // which are not the program's where that process runs at another scale.
+        if (fresh.found)
+            AccessibleCaretToScreen(window, &fresh.screen, &AskedScale);
+        // UI Automation last, where neither caret is: its answer is in the
+        // screen's own pixels.
+        if (fresh.found)
+            ReleaseAutomationCaret();
+        else
+            fresh.found = LocateAutomationCaret(window, &fresh.screen);
+    }
     fresh.answeredAt = Sys.GetTickCount();
     *answer = fresh;
 }
@@ -55,6 +64,7 @@ static DWORD WINAPI CaretThreadMain(LPVOID unused)
         PutCaretAnswer(&answer);
         answered = serial;
     }
+    ReleaseAutomationCaret();
     LeaveAccessibility(joined);
     return 0;
 }

@@ -45,15 +45,18 @@ const SystemExport SystemExports[] = {
     { &Sys.CoInitializeEx, "CoInitializeEx", LIBRARY_OLE32, WINDOWS_98, WINDOWS_NT_4 },
     { &Sys.CoInitialize, "CoInitialize", LIBRARY_OLE32, WINDOWS_95, WINDOWS_NT_3_51 },
     { &Sys.CoUninitialize, "CoUninitialize", LIBRARY_OLE32, WINDOWS_95, WINDOWS_NT_3_51 },
+    { &Sys.CoCreateInstance, "CoCreateInstance", LIBRARY_OLE32, WINDOWS_95, WINDOWS_NT_3_51 },
     // Active Accessibility, which 95 and NT 4 have only where it was installed.
     { &Sys.AccessibleObjectFromWindow, "AccessibleObjectFromWindow", LIBRARY_OLEACC, WINDOWS_98,
       WINDOWS_2000 },
+    // OLE Automation, for the rectangles UI Automation answers in.
+    { &Sys.SafeArrayDestroy, "SafeArrayDestroy", LIBRARY_OLEAUT32, WINDOWS_95, WINDOWS_NT_3_51 },
 };
 
 const int SystemExportCount = sizeof(SystemExports) / sizeof(SystemExports[0]);
 
 static const char *const LibraryNames[LIBRARY_COUNT] = {
-    "user32.dll", "comctl32.dll", "ole32.dll", "oleacc.dll",
+    "user32.dll", "comctl32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll",
 };
 
 const char *SystemLibraryName(SystemLibrary library)

@@ -28,6 +28,7 @@ enum SystemLibrary {
     LIBRARY_COMCTL32,   // loaded at the first dialog that needs one of its classes
     LIBRARY_OLE32,      // loaded by the caret thread at its first question
     LIBRARY_OLEACC,     // loaded by the caret thread after ole32, if ole32 has COM
+    LIBRARY_OLEAUT32,   // loaded by the caret thread at its first UI Automation question
     LIBRARY_COUNT
 };
 
@@ -70,12 +71,15 @@ struct SystemCalls {
     BOOL (WINAPI *InitCommonControlsEx)(const INITCOMMONCONTROLSEX *classes);
     void (WINAPI *InitCommonControls)(void);
 
-    // run time, ole32 and oleacc
+    // run time, ole32, oleacc and oleaut32
     HRESULT (WINAPI *CoInitializeEx)(LPVOID reserved, DWORD model);
     HRESULT (WINAPI *CoInitialize)(LPVOID reserved);
     void (WINAPI *CoUninitialize)(void);
+    HRESULT (WINAPI *CoCreateInstance)(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
+                                       LPVOID *made);
     HRESULT (WINAPI *AccessibleObjectFromWindow)(HWND window, DWORD object, REFIID interfaceId,
                                                  void **found);
+    HRESULT (WINAPI *SafeArrayDestroy)(SAFEARRAY *array);
 
     // Set, for each library, before it is loaded and its entries looked up,
     // so that a system without it is asked once. A table put back as it

@@ -4,6 +4,7 @@
 // the test's thread; and the tick, whose question the caret thread answers
 // while the test's thread handles that thread's messages to the window.
 #include "fakes/caret_test.h"
+#include "accessible_fakes.h"
 
 #include <oleacc.h>
 
@@ -15,68 +16,6 @@
 #include "indicator/cursor_choice.h"
 
 namespace {
-
-// The caret object: a location, or a failure, and its reference count.
-class TestCaretObject : public IAccessible {
-public:
-    LONG references = 1;
-    HRESULT locationResult = S_OK;
-    LONG left = 0, top = 0, width = 0, height = 0;
-    int located = 0;
-    VARIANT childSeen = {};
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void **found) override
-    {
-        if (IsEqualIID(id, IID_IUnknown) || IsEqualIID(id, IID_IDispatch) || IsEqualIID(id, IID_IAccessible)) {
-            *found = static_cast<IAccessible *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *found = NULL;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return (ULONG)InterlockedIncrement(&references); }
-    ULONG STDMETHODCALLTYPE Release() override { return (ULONG)InterlockedDecrement(&references); }
-
-    HRESULT STDMETHODCALLTYPE accLocation(LONG *x, LONG *y, LONG *cx, LONG *cy, VARIANT child) override
-    {
-        ++located;
-        childSeen = child;
-        *x = left;
-        *y = top;
-        *cx = width;
-        *cy = height;
-        return locationResult;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo **) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR *, UINT, LCID, DISPID *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS *, VARIANT *, EXCEPINFO *, UINT *) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch **) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *, VARIANT, LONG *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG, LONG, VARIANT *) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
-};
 
 TestCaretObject CaretObject;
 bool Answers;           // the window answers the caret query
@@ -134,20 +73,6 @@ protected:
         DestroyWindow(window_);
     }
 
-    // Handles the test thread's messages until the caret thread has
-    // published count answers since the test began, for at most 5 s.
-    static bool PumpUntilAnswers(LONG count)
-    {
-        DWORD start = GetTickCount();
-        while (PublishedCaretAnswers() < count) {
-            PumpMessages();
-            if (GetTickCount() - start > 5000)
-                return false;
-            MsgWaitForMultipleObjects(0, NULL, FALSE, 2, QS_ALLINPUT);
-        }
-        return true;
-    }
-
     // Handles messages for a while, for checks that nothing more comes.
     static void PumpFor(DWORD ms)
     {
@@ -168,16 +93,6 @@ protected:
     }
 
     void Tick() { Tick(window_); }
-
-    // The label's window, when it shows.
-    static bool LabelShown(RECT *place)
-    {
-        HWND label = LabelWindow();
-        if (label == NULL || !IsWindowVisible(label))
-            return false;
-        GetWindowRect(label, place);
-        return true;
-    }
 
     void PlaceCaret(LONG left, LONG top)
     {

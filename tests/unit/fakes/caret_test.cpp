@@ -2,6 +2,8 @@
 
 #include "platform/program_handles.h"
 #include "caret/caret_asking.h"
+#include "caret/caret_exchange.h"
+#include "caret/label_window.h"
 #include "indicator/caret_tick.h"
 #include "settings/settings.h"
 
@@ -10,6 +12,27 @@ void PumpMessages()
     MSG message;
     while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE))
         DispatchMessageA(&message);
+}
+
+bool PumpUntilAnswers(LONG count)
+{
+    DWORD start = GetTickCount();
+    while (PublishedCaretAnswers() < count) {
+        PumpMessages();
+        if (GetTickCount() - start > 5000)
+            return false;
+        MsgWaitForMultipleObjects(0, NULL, FALSE, 2, QS_ALLINPUT);
+    }
+    return true;
+}
+
+bool LabelShown(RECT *place)
+{
+    HWND label = LabelWindow();
+    if (label == NULL || !IsWindowVisible(label))
+        return false;
+    GetWindowRect(label, place);
+    return true;
 }
 
 GUITHREADINFO SystemCaretInfo(HWND window, int x, int y)

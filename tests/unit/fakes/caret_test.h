@@ -35,4 +35,11 @@ GUITHREADINFO SystemCaretInfo(HWND window, int x, int y);
 // Handles every message waiting for the test's thread.
 void PumpMessages();
 
+// Handles the test thread's messages until the caret thread has published
+// count answers since the test began, for at most 5 s.
+bool PumpUntilAnswers(LONG count);
+
+// The label's window, when it shows.
+bool LabelShown(RECT *place);
+
 #endif

@@ -322,6 +322,30 @@ HRESULT WINAPI FakeCoInitialize(LPVOID reserved)
     return World.coInitializeResult;
 }
 
+HRESULT WINAPI FakeCoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
+                                    LPVOID *made)
+{
+    Log("CoCreateInstance");
+    World.classesAsked.push_back(classId);
+    World.classContextSeen = context;
+    *made = NULL;
+    bool registered = false;
+    for (const CLSID &known : World.classes)
+        registered = registered || IsEqualCLSID(known, classId);
+    if (!registered || World.instance == NULL)
+        return REGDB_E_CLASSNOTREG;
+    if (outer != NULL)
+        return CLASS_E_NOAGGREGATION;
+    return World.instance->QueryInterface(interfaceId, made);
+}
+
+HRESULT WINAPI FakeSafeArrayDestroy(SAFEARRAY *array)
+{
+    Log("SafeArrayDestroy");
+    ++World.arraysDestroyed;
+    return RealSys.SafeArrayDestroy(array);
+}
+
 void InstallDpiFakes(DpiSystem system)
 {
     SetRect(&World.windowRect, World.offset.x, World.offset.y, World.offset.x + 600, World.offset.y + 400);
@@ -342,11 +366,20 @@ void InstallDpiFakes(DpiSystem system)
     Sys.GetWindowRect = FakeGetWindowRect;
 }
 
-// A new world on the table as the program started with it, the calls
-// logged from this thread. The table is saved with every library the
-// program may load already loaded, so that putting it back never takes an
-// entry from under the caret thread, which may be loading ole32 and oleacc
-// at that moment.
+// The table a test starts from: the program's without UI Automation's
+// client.
+static void PutTestTable()
+{
+    Sys = RealSys;
+    Sys.CoCreateInstance = NULL;
+    Sys.SafeArrayDestroy = NULL;
+}
+
+// A new world on the table a test starts from, the calls logged from this
+// thread. The table is saved with every library the program may load
+// already loaded, so that putting it back never takes an entry from under
+// the caret thread, which may be loading ole32, oleacc and oleaut32 at that
+// moment.
 static void BeginWorld()
 {
     static bool realSaved;
@@ -358,7 +391,7 @@ static void BeginWorld()
     }
     World = FakeWorld();
     TestThread = GetCurrentThreadId();
-    Sys = RealSys;
+    PutTestTable();
 }
 
 void InstallPointerFakes()
@@ -434,7 +467,7 @@ void InstallCaretFakes()
 
 void RestoreSystemCalls()
 {
-    Sys = RealSys;
+    PutTestTable();
 }
 
 std::string Calls()

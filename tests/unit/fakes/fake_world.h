@@ -6,8 +6,12 @@
 //
 // A test installs one of the sets below, each on the table as the program
 // started with it (RealSys, with the libraries it loads when needed already
-// loaded), and puts the table back afterwards (the fixtures of
-// indicator_test.h and caret_test.h do both).
+// loaded) but without UI Automation's client (CoCreateInstance and
+// SafeArrayDestroy NULL, so that no caret thread of a test reaches the
+// system's client, which on Windows itself would ask the real desktop from
+// that thread and write into the world's records), and puts the table back
+// so afterwards (the fixtures of indicator_test.h and caret_test.h do both).
+// A test that wants the client gives Sys the fakes below, or RealSys's.
 #ifndef ORU_TEST_FAKE_WORLD_H
 #define ORU_TEST_FAKE_WORLD_H
 
@@ -147,6 +151,17 @@ struct FakeWorld {
     DWORD commonControlsSizeSeen;       // and the dwSize and dwICC the last one was given
     DWORD commonControlsClassesSeen;
     HRESULT coInitializeResult;
+
+    // ---- UI Automation's client, looked up at run time (Sys holds neither
+    // until a test gives them). CoCreateInstance makes the classes listed,
+    // each as the object that instance hands out for the interface asked
+    // (none aggregated); any other class is not registered. SafeArrayDestroy
+    // destroys for real.
+    std::vector<CLSID> classes;
+    IUnknown *instance;
+    std::vector<CLSID> classesAsked;    // CoCreateInstance, in order
+    DWORD classContextSeen;             // and the context the last one was given
+    int arraysDestroyed;                // SafeArrayDestroy calls
 };
 
 extern FakeWorld World;
@@ -203,11 +218,16 @@ BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT param, PVOID data, UINT 
 DWORD WINAPI FakeGetSysColor(int index);
 
 // The run-time entries a test of its own puts into Sys by hand, once their
-// library is loaded: InitCommonControlsEx and CoInitialize.
+// library is loaded: InitCommonControlsEx, CoInitialize, and UI
+// Automation's CoCreateInstance and SafeArrayDestroy.
 BOOL WINAPI FakeInitCommonControlsEx(const INITCOMMONCONTROLSEX *classes);
 HRESULT WINAPI FakeCoInitialize(LPVOID reserved);
+HRESULT WINAPI FakeCoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
+                                    LPVOID *made);
+HRESULT WINAPI FakeSafeArrayDestroy(SAFEARRAY *array);
 
-// Puts the table back as the program started with it.
+// Puts the table back as a test starts from it: the program's, without UI
+// Automation's client.
 void RestoreSystemCalls();
 
 // Calls seen since the last ClearCalls(), joined by blanks.
