@@ -5,7 +5,7 @@ would refuse or read differently. The program goes through its main paths
 with every channel's warnings and fixmes on (WINEDEBUG=warn+all,fixme+all,
 errors as always): its tray icon with tip and balloon, the tray menu with its
 Options and Language popups, each option switched on and off, the Hot Keys
-and About dialogs, the picture beside Notepad's caret, Exit. Every warn,
+and About dialogs, the label beside Notepad's caret, Exit. Every warn,
 fixme or err line of the program's own process must be on the list below,
 each entry with its reason; the lines of Wine's other processes (the
 desktop, Notepad, the probe) are not the program's.
@@ -17,7 +17,7 @@ import rig
 
 VK_ESCAPE, VK_RIGHT, VK_DOWN = 0x1B, 0x27, 0x28
 IDCANCEL = 2
-PICTURE_CLASS = 'Oru Text Cursor Window Class'
+LABEL_CLASS = 'Oru Text Cursor Window Class'
 
 # time:pid:tid:class:channel:function text, as +timestamp and +pid write it.
 _LINE = re.compile(r'^\d+\.\d+:([0-9a-f]{4,8}):[0-9a-f]{4,8}:(err|warn|fixme):(\S+?):(.*)$')
@@ -132,15 +132,15 @@ class WineWarnings(rig.TestCase):
         self.open_and_cancel(wine, program, rig.IDM_ABOUT, 'About Oru Quelt')
 
         if caret:
-            # The picture beside Notepad's caret.
+            # The label beside Notepad's caret.
             self.assertEqual(1, program.send(rig.WM_COMMAND, rig.IDM_TEXT_CURSOR))
             wine.run_background('notepad.exe')
             notepad = wine.probe('wait', 'class:Notepad', 20000).handle()
             wine.probe('foreground', '0x%x' % notepad)
             focus = int(wine.probe('guithread').value('focus'), 16)
             wine.probe('chars', '0x%x' % focus, 'Hello')
-            self.assertTrue(rig.wait_until(lambda: self.picture_shown(wine), timeout=10),
-                            'the picture did not show beside the caret')
+            self.assertTrue(rig.wait_until(lambda: self.label_shown(wine), timeout=10),
+                            'the label did not show beside the caret')
             time.sleep(1)
 
         program.command(rig.IDM_EXIT)
@@ -148,8 +148,8 @@ class WineWarnings(rig.TestCase):
         self.assertIn(section, app.ini_sections(), 'the settings file was read and written')
         return self.program_lines(program, pid), program.trace_path
 
-    def picture_shown(self, wine):
-        found = wine.probe('info', 'class:' + PICTURE_CLASS, check=False)
+    def label_shown(self, wine):
+        found = wine.probe('info', 'class:' + LABEL_CLASS, check=False)
         return found.rc == 0 and found.number('visible') == 1
 
     def assert_explained(self, lines, trace_path):
@@ -162,11 +162,11 @@ class WineWarnings(rig.TestCase):
                          'warnings of the program that the list does not explain (trace: %s)' % trace_path)
 
     def test_main_paths_as_windows_7(self):
-        # Wine's default version; the picture beside the caret needs Windows 98 or NT 4.0 SP3.
+        # Wine's default version; the label beside the caret needs Windows 98 or NT 4.0 SP3.
         self.assert_explained(*self.walk(None, 'WindowsVista', caret=True))
 
     def test_main_paths_as_windows_95(self):
-        # One-line tips, no balloon, no picture beside the caret.
+        # One-line tips, no balloon, no label beside the caret.
         self.assert_explained(*self.walk('win95', 'Windows95', caret=False))
 
 if __name__ == '__main__':

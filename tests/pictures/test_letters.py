@@ -125,7 +125,7 @@ class Sources(unittest.TestCase):
                     for x, ch in enumerate(row) if ch == '@'}
 
         place, _, letters = mkletters.read_letters(64)
-        # The tag's box is still the 32-pixel one doubled: the plate at 200 %
+        # The tag's box is still the 32-pixel one doubled: the label at 200 %
         # is cut from it.
         self.assertEqual({k: 2 * self.place[k] for k in ('box_left', 'box_top')},
                          {k: place[k] for k in ('box_left', 'box_top')})
