@@ -34,10 +34,9 @@
 #include <oleauto.h>
 
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 #include "caret/automation_interfaces.h"
+#include "target_window/target_window.h"
 
 // <uiautomationcoreapi.h> of mingw-w64 10 does not compile as C++.
 #ifndef UiaRootObjectId
@@ -45,9 +44,6 @@
 #endif
 
 #define TARGET_CLASS "Oru Automation Target Class"
-#define CARET_STEP 8
-#define WM_MOVE_CARET (WM_APP + 1)
-#define WM_COME_FORWARD (WM_APP + 4)
 #define WM_SHOW_CARET (WM_APP + 5)
 
 #define TEXT_PATTERN_ID 10014
@@ -60,21 +56,10 @@
 typedef LRESULT (WINAPI *ReturnProviderFunction)(HWND, WPARAM, LPARAM, IRawElementProviderSimple *);
 typedef HRESULT (WINAPI *HostProviderFunction)(HWND, IRawElementProviderSimple **);
 
-static HWND TargetWindow;
-static RECT CaretInClient;
 static volatile LONG CaretShown = 1;
 static RECT Placement = { 200, 150, 400, 250 };
 static ReturnProviderFunction ReturnProvider;
 static HostProviderFunction HostProvider;
-
-static RECT CaretOnScreen()
-{
-    POINT origin = { 0, 0 };
-    ClientToScreen(TargetWindow, &origin);
-    RECT caret = CaretInClient;
-    OffsetRect(&caret, origin.x, origin.y);
-    return caret;
-}
 
 static void PrintCaret()
 {
@@ -84,9 +69,7 @@ static void PrintCaret()
 
 static void MoveCaret(int dx, int dy)
 {
-    InvalidateRect(TargetWindow, &CaretInClient, TRUE);
-    OffsetRect(&CaretInClient, dx, dy);
-    InvalidateRect(TargetWindow, &CaretInClient, TRUE);
+    MovePaintedCaret(dx, dy);
     PrintCaret();
 }
 
@@ -333,20 +316,11 @@ static LRESULT AnswerObjectQuery(HWND window, WPARAM wParam, LPARAM lParam)
     return ReturnProvider(window, wParam, lParam, Root);
 }
 
-static void PaintCaret(HWND window)
-{
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (CaretShown)
-        FillRect(dc, &CaretInClient, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    EndPaint(window, &paint);
-}
-
 static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
-        PaintCaret(window);
+        PaintCaret(window, CaretShown != 0);
         return 0;
     case WM_GETOBJECT:
         return AnswerObjectQuery(window, wParam, lParam);
@@ -374,20 +348,12 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
 
 static bool ParseArguments(int argc, char **argv)
 {
-    if (argc >= 6 && strcmp(argv[1], "--at") == 0) {
-        Placement.left = atol(argv[2]);
-        Placement.top = atol(argv[3]);
-        Placement.right = atol(argv[4]);
-        Placement.bottom = atol(argv[5]);
-        argc -= 5;
-        argv += 5;
-    }
+    int placed = ReadPlacement(argc, argv, &Placement);
+    argc -= placed;
+    argv += placed;
     if (argc != 5)
         return false;
-    CaretInClient.left = atol(argv[1]);
-    CaretInClient.top = atol(argv[2]);
-    CaretInClient.right = CaretInClient.left + atol(argv[3]);
-    CaretInClient.bottom = CaretInClient.top + atol(argv[4]);
+    ReadCaret(argv + 1);
     return true;
 }
 
@@ -401,34 +367,14 @@ int main(int argc, char **argv)
     CoInitializeEx(NULL, COINIT_MULTITHREADED);
     Root = new Provider();
 
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = TargetProc;
-    windowClass.hInstance = GetModuleHandleA(NULL);
-    windowClass.hCursor = LoadCursorA(NULL, IDC_IBEAM);
-    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = TARGET_CLASS;
-    RegisterClassA(&windowClass);
-    TargetWindow = CreateWindowExA(0, TARGET_CLASS, "Automation Target", WS_OVERLAPPEDWINDOW, Placement.left,
-                                   Placement.top, Placement.right, Placement.bottom, NULL, NULL,
-                                   windowClass.hInstance, NULL);
+    TargetWindow = CreateTargetWindow(TARGET_CLASS, "Automation Target", TargetProc, &Placement);
     if (TargetWindow == NULL) {
         fprintf(stderr, "automation_target: no window (error %lu)\n", GetLastError());
         return 1;
     }
-    ShowWindow(TargetWindow, SW_SHOW);
-    UpdateWindow(TargetWindow);
-    RECT client;
-    GetClientRect(TargetWindow, &client);
-    MapWindowPoints(TargetWindow, NULL, (LPPOINT)&client, 2);
-    printf("client %ld %ld %ld %ld\n", client.left, client.top, client.right, client.bottom);
-    printf("window 0x%08lx\n", (unsigned long)(UINT_PTR)TargetWindow);
+    ShowTargetWindow(TargetWindow);
     PrintCaret();
-
-    MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    RunMessages();
     CoUninitialize();
     return 0;
 }

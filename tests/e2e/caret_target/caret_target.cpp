@@ -55,35 +55,19 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "target_window/target_window.h"
+
 #define TARGET_CLASS "Oru Caret Target Class"
-#define CARET_STEP 8
 #define EDIT_MARGIN 40
-#define WM_MOVE_CARET (WM_APP + 1)
 #define WM_END_NOW (WM_APP + 2)
 #define WM_END_IN_CALL (WM_APP + 3)
-#define WM_COME_FORWARD (WM_APP + 4)
 
-static HWND TargetWindow;
 static bool Accessible;
-static RECT CaretInClient;  // the caret in the window's client coordinates
 static DWORD AnswerDelay;   // milliseconds each accLocation takes
 static bool EndInCall;      // the next accLocation ends the process
 static bool WithEdit;       // an EDIT control has the system caret
 static HWND EditControl;
 static RECT Placement = { 200, 150, 400, 250 };  // left, top, width, height
-
-// The caret on the screen, as accLocation gives it.
-static RECT CaretOnScreen()
-{
-    POINT origin = {0, 0};
-    ClientToScreen(TargetWindow, &origin);
-    RECT caret = CaretInClient;
-    caret.left += origin.x;
-    caret.right += origin.x;
-    caret.top += origin.y;
-    caret.bottom += origin.y;
-    return caret;
-}
 
 static void EndProcessNow()
 {
@@ -92,9 +76,7 @@ static void EndProcessNow()
 
 static void MoveCaret(int dx, int dy)
 {
-    InvalidateRect(TargetWindow, &CaretInClient, TRUE);
-    OffsetRect(&CaretInClient, dx, dy);
-    InvalidateRect(TargetWindow, &CaretInClient, TRUE);
+    MovePaintedCaret(dx, dy);
     RECT caret = CaretOnScreen();
     printf("moved %ld %ld %ld %ld tick %lu\n", caret.left, caret.top, caret.right, caret.bottom, GetTickCount());
 }
@@ -258,20 +240,11 @@ static LRESULT AnswerObjectQuery(HWND window, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-static void PaintCaret(HWND window)
-{
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    if (Accessible)
-        FillRect(dc, &CaretInClient, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    EndPaint(window, &paint);
-}
-
 static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
-        PaintCaret(window);
+        PaintCaret(window, Accessible);
         return 0;
     case WM_SETFOCUS:
         if (EditControl != NULL)
@@ -316,14 +289,9 @@ static bool ParseArguments(int argc, char **argv)
         if (argc != 6)
             return false;
     }
-    if (argc >= 6 && strcmp(argv[1], "--at") == 0) {
-        Placement.left = atol(argv[2]);
-        Placement.top = atol(argv[3]);
-        Placement.right = atol(argv[4]);
-        Placement.bottom = atol(argv[5]);
-        argc -= 5;
-        argv += 5;
-    }
+    int placed = ReadPlacement(argc, argv, &Placement);
+    argc -= placed;
+    argv += placed;
     if (argc == 2 && strcmp(argv[1], "none") == 0)
         return true;
     if (argc == 2 && strcmp(argv[1], "edit") == 0) {
@@ -333,10 +301,7 @@ static bool ParseArguments(int argc, char **argv)
     if (argc != 6 || strcmp(argv[1], "accessible") != 0)
         return false;
     Accessible = true;
-    CaretInClient.left = atol(argv[2]);
-    CaretInClient.top = atol(argv[3]);
-    CaretInClient.right = CaretInClient.left + atol(argv[4]);
-    CaretInClient.bottom = CaretInClient.top + atol(argv[5]);
+    ReadCaret(argv + 2);
     return true;
 }
 
@@ -350,19 +315,10 @@ int main(int argc, char **argv)
     }
     CoInitialize(NULL);
 
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = TargetProc;
-    windowClass.hInstance = GetModuleHandleA(NULL);
-    windowClass.hCursor = LoadCursorA(NULL, IDC_IBEAM);
-    windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = TARGET_CLASS;
-    RegisterClassA(&windowClass);
     HDC screen = GetDC(NULL);
     printf("dpi %d\n", GetDeviceCaps(screen, LOGPIXELSX));
     ReleaseDC(NULL, screen);
-    TargetWindow = CreateWindowExA(0, TARGET_CLASS, "Caret Target", WS_OVERLAPPEDWINDOW, Placement.left,
-                                   Placement.top, Placement.right, Placement.bottom, NULL, NULL,
-                                   windowClass.hInstance, NULL);
+    TargetWindow = CreateTargetWindow(TARGET_CLASS, "Caret Target", TargetProc, &Placement);
     if (TargetWindow == NULL) {
         fprintf(stderr, "caret_target: no window (error %lu)\n", GetLastError());
         return 1;
@@ -371,24 +327,13 @@ int main(int argc, char **argv)
         RECT client;
         GetClientRect(TargetWindow, &client);
         EditControl = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL, 0, 0,
-                                      client.right, client.bottom, TargetWindow, NULL, windowClass.hInstance,
+                                      client.right, client.bottom, TargetWindow, NULL, GetModuleHandleA(NULL),
                                       NULL);
         // The caret away from the client area's edge, as after some text.
         SendMessageA(EditControl, EM_SETMARGINS, EC_LEFTMARGIN, MAKELONG(EDIT_MARGIN, 0));
     }
-    ShowWindow(TargetWindow, SW_SHOW);
-    UpdateWindow(TargetWindow);
-    RECT client;
-    GetClientRect(TargetWindow, &client);
-    MapWindowPoints(TargetWindow, NULL, (LPPOINT)&client, 2);
-    printf("client %ld %ld %ld %ld\n", client.left, client.top, client.right, client.bottom);
-    printf("window 0x%08lx\n", (unsigned long)(UINT_PTR)TargetWindow);
-
-    MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    ShowTargetWindow(TargetWindow);
+    RunMessages();
     CoUninitialize();
     return 0;
 }
