@@ -7,9 +7,10 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 # fonts-wine: Wine's own fonts, among them the symbol font it draws the
 # caption buttons with (only recommended by Wine, so not pulled in below).
+# python3-yaml: the workflow's shape test reads the workflow as YAML.
 need=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest
       wine wine32:i386 wine64 fonts-wine xvfb xauth xdotool imagemagick python3
-      x11-utils zip ca-certificates locales)
+      python3-yaml x11-utils zip ca-certificates locales)
 
 # Locales the end-to-end tests run the program under (each gives Wine a
 # keyboard layout): generated once, kept across runs of this script.
