@@ -151,6 +151,8 @@ def budget_faults(workflow, programs):
 def without_job(text, name):
     """The workflow's text without one job (its lines, up to the next job)."""
     lines = text.split("\n")
+    if "  %s:" % name not in lines:
+        raise AssertionError("no job %s in the workflow to take out" % name)
     start = lines.index("  %s:" % name)
     end = start + 1
     while end < len(lines) and not re.match(r"^  \S|^\S", lines[end]):
@@ -167,19 +169,23 @@ class WorkflowShape(unittest.TestCase):
         with open(os.path.join(self.source, "docs", "ci.md"), encoding="utf-8") as doc:
             self.doc = doc.read()
 
+    def assertNoFaults(self, faults):
+        if faults:
+            self.fail("%s:\n  %s" % (self.path, "\n  ".join(faults)))
+
     def test_jobs_runners_and_needs_are_the_tables(self):
-        self.assertEqual(shape_faults(self.workflow), [], self.path)
+        self.assertNoFaults(shape_faults(self.workflow))
 
     def test_header_comment_names_exactly_the_jobs(self):
-        self.assertEqual(header_faults(self.text, self.workflow), [], self.path)
+        self.assertNoFaults(header_faults(self.text, self.workflow))
 
     def test_docs_name_each_job(self):
-        self.assertEqual(doc_faults(self.doc, self.workflow), [], self.path)
+        self.assertNoFaults(doc_faults(self.doc, self.workflow))
 
     def test_steps_fit_their_jobs_limits(self):
         programs = unit_programs(self.source)
         self.assertTrue(programs, "no unit test programs in tests/unit")
-        self.assertEqual(budget_faults(self.workflow, programs), [], self.path)
+        self.assertNoFaults(budget_faults(self.workflow, programs))
 
     def test_changes_are_named(self):
         """Copies of the workflow, each changed one way, and what the checks say of each."""
