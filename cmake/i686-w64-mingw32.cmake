@@ -1,5 +1,7 @@
 # Cross toolchain: 32-bit Windows with mingw-w64 (posix threading variant,
-# which the unit-test framework needs; the program itself uses no threads).
+# which the unit-test framework needs: the win32 one has no std::mutex). The
+# program itself uses no C++ threads: its one other thread, the caret
+# thread, is started with CreateThread.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(TOOLCHAIN_PREFIX i686-w64-mingw32)

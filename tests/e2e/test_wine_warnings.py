@@ -22,6 +22,13 @@ LABEL_CLASS = 'Oru Text Cursor Window Class'
 # time:pid:tid:class:channel:function text, as +timestamp and +pid write it.
 _LINE = re.compile(r'^\d+\.\d+:([0-9a-f]{4,8}):[0-9a-f]{4,8}:(err|warn|fixme):(\S+?):(.*)$')
 
+# Wine's own X11 driver (winex11.drv) tells of the X server and of the
+# order and timing of its events, never of what the program handed it: its
+# lines are allowed by channel and function, whatever their text. Its own
+# functions are named X11DRV_* and x11drv_*, and a few of its static ones.
+X11_DRIVER_CHANNELS = ('x11drv', 'cursor', 'keyboard')
+X11_DRIVER_FUNCTIONS = (r'X11DRV_\w+', r'x11drv_\w+', 'load_xinerama', 'get_work_area', 'window_configure_notify')
+
 # The lines that are not the program's fault: (pattern, reason). A pattern
 # matches "channel:function text" from its start.
 EXPECTED = [
@@ -57,14 +64,17 @@ EXPECTED = [
      "Wine 10 loading its own 16-bit kernel and drivers, as Windows 95"),
     (r'file:NtCreateFile L"[^"]*fonts" not found', "Wine's search for its fonts folder"),
     (r'font:', "Wine's own fonts in the prefix, which its font code reads at the first text"),
-    (r'(x11drv|cursor|keyboard):(load_xinerama|get_work_area|X11DRV_|x11drv_xinput2_)',
-     "the test's X server (Xvfb): no Xinerama, XInput2 or Xcursor, no work-area hints, and its "
-     'keyboard map'),
-    (r'x11drv:window_configure_notify Ignoring window 0x[0-9a-f]+/[0-9a-f]+ no-op config ',
-     "Wine 10's X11 driver passing over an X server event that changes nothing about a window"),
+    (r'(%s):(%s)( |$)' % ('|'.join(X11_DRIVER_CHANNELS), '|'.join(X11_DRIVER_FUNCTIONS)),
+     "Wine's own X11 driver, whatever it says: the test's X server (Xvfb, no Xinerama, XInput2 or "
+     'Xcursor, no work-area hints, its keyboard map) and the order its events come in (Wine 10 '
+     'passing over a configure event that changes nothing, or one older than what it asked for)'),
     (r'(vulkan:(vulkan_init_once|d3dkmt_init_vulkan) |system:lock_display_devices Failed to find any vulkan GPU$)',
      'no Vulkan library or GPU on the test machine, which the display code of Wine 10 looks for'),
 ]
+
+
+def explained(text):
+    return any(re.match(pattern, text) for pattern, _ in EXPECTED)
 
 
 class WineWarnings(rig.TestCase):
@@ -156,10 +166,32 @@ class WineWarnings(rig.TestCase):
         self.assertTrue(lines, 'no warning at all from the program: is the trace on?')
         counts = {}
         for kind, text in lines:
-            if not any(re.match(pattern, text) for pattern, _ in EXPECTED):
+            if not explained(text):
                 counts['%s:%s' % (kind, text)] = counts.get('%s:%s' % (kind, text), 0) + 1
         self.assertEqual([], ['%s (x%d)' % (line, n) for line, n in counts.items()],
                          'warnings of the program that the list does not explain (trace: %s)' % trace_path)
+
+    def test_the_list_itself(self):
+        # (line, explained): the X11 driver's lines whatever their text; every
+        # other entry only for the text it names.
+        cases = [
+            ('x11drv:window_configure_notify Ignoring window 0x10066/c00001 old config (0,0)-(119,34)/121, '
+             'expected (0,0)-(119,34)/152', True),
+            ('x11drv:window_configure_notify Ignoring window 0x10066/c00001 no-op config (0,0)-(119,34)/667', True),
+            ('x11drv:get_work_area _NET_WORKAREA is not supported, Work areas may be incorrect.', True),
+            ('cursor:x11drv_xinput2_load failed to load libXi.so.6', True),
+            ('keyboard:X11DRV_InitKeyboard vkey 0020 already used by another key', True),
+            ('x11drv:window_configure_notify_later something else', False),
+            ('cursor:SetSystemCursor (0001002a,00007f01),stub!', True),
+            ('cursor:SetSystemCursor (0001002a,00007f00),stub!', False),
+            ('keyboard:NtUserMapVirtualKeyEx unknown type 5', False),
+            ('win:NtUserSetWindowPos invalid flags', False),
+            ('systray:Shell_NotifyIconA Invalid cbSize (956) - using only Win95 fields (size=88)', False),
+            ('gdi:handle_entry invalid handle 0x2c', False),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                self.assertEqual(expected, explained(line))
 
     def test_main_paths_as_windows_7(self):
         # Wine's default version; the label beside the caret needs Windows 98 or NT 4.0 SP3.

@@ -3,8 +3,8 @@
 the test filters of the workflows as ctest reads them:
 check_presets.py CMAKE CTEST SOURCE_DIR BUILD_DIR WORKFLOW...
 
-The MSYS2 preset, with which the Windows job of the workflow builds on
-Windows itself, parses, has its build and test presets, and brings in no
+The MSYS2 preset, with which the workflow's msys2 job builds on Windows
+itself, parses, has its build and test presets, and brings in no
 cross toolchain and so no Wine to run the tests with; the Debian preset
 still does. Every preset a workflow names exists. Every `ctest -R` and
 `ctest -L` filter a workflow names selects at least one test of the build

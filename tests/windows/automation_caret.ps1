@@ -38,9 +38,10 @@ $Shots = (Resolve-Path -LiteralPath $Shots).Path
 $MainWindowClass = 'Oru Language Tray Window Class'
 $LabelClass = 'Oru Text Cursor Window Class'
 $WM_COMMAND = 0x0111
+$WM_CANCELMODE = 0x001F
 $WM_MOVE_CARET = 0x8001
-$WM_COME_FORWARD = 0x8004
 $WM_SHOW_CARET = 0x8005
+$GUI_INMENUMODE = 0x4
 $NEAREST, $FARTHEST, $BOTTOMS = 0, 8, 2
 
 Add-Type -AssemblyName System.Drawing
@@ -84,16 +85,33 @@ public static extern bool SetProcessDPIAware();
 
 function Say([string] $text) { Write-Host $text }
 
+# A screenshot that fails never hides the failure of the case it shows: it
+# is said and kept, and fails the script only once every case has passed.
+$shotFailures = @()
 function Shot([string] $name) {
-    $bounds = [System.Windows.Forms.SystemInformation]::VirtualScreen
-    $bitmap = New-Object System.Drawing.Bitmap $bounds.Width, $bounds.Height
-    $graphics = [System.Drawing.Graphics]::FromImage($bitmap)
-    $graphics.CopyFromScreen($bounds.Left, $bounds.Top, 0, 0, $bitmap.Size)
-    $path = Join-Path $Shots "$name.png"
-    $bitmap.Save($path, [System.Drawing.Imaging.ImageFormat]::Png)
-    $graphics.Dispose()
-    $bitmap.Dispose()
-    Say "screenshot $path"
+    try {
+        $bounds = [System.Windows.Forms.SystemInformation]::VirtualScreen
+        $bitmap = New-Object System.Drawing.Bitmap $bounds.Width, $bounds.Height
+        try {
+            $graphics = [System.Drawing.Graphics]::FromImage($bitmap)
+            try {
+                $graphics.CopyFromScreen($bounds.Left, $bounds.Top, 0, 0, $bitmap.Size)
+            }
+            finally {
+                $graphics.Dispose()
+            }
+            $path = Join-Path $Shots "$name.png"
+            $bitmap.Save($path, [System.Drawing.Imaging.ImageFormat]::Png)
+        }
+        finally {
+            $bitmap.Dispose()
+        }
+        Say "screenshot $path"
+    }
+    catch {
+        Say "screenshot $name failed: $_"
+        $script:shotFailures += "$($name): $_"
+    }
 }
 
 function WaitFor([scriptblock] $condition, [int] $milliseconds) {
@@ -142,14 +160,40 @@ function AssertBeside([uint32] $processId, $caret, [string] $case) {
     Say "$($case): the label at $($found -join ',') beside the caret $($caret -join ',')"
 }
 
+# Whether the thread of a window is in menu mode (its menu bar or a menu
+# tracked), in which the program rightly shows no label and keys go to the menu.
+function InMenuMode([IntPtr] $window) {
+    [uint32]$owner = 0
+    $thread = [OruAutomation.User32]::GetWindowThreadProcessId($window, [ref]$owner)
+    $info = New-Object OruAutomation.User32+GUITHREADINFO
+    $info.cbSize = [System.Runtime.InteropServices.Marshal]::SizeOf($info)
+    if (-not [OruAutomation.User32]::GetGUIThreadInfo($thread, [ref]$info)) {
+        throw "GetGUIThreadInfo failed for the thread of window 0x$($window.ToString('X'))"
+    }
+    return ($info.flags -band $GUI_INMENUMODE) -ne 0
+}
+
 function ToFront([IntPtr] $window) {
-    # A key press of the script's own lets it hand the foreground on.
-    [OruAutomation.User32]::keybd_event(0x12, 0, 0, [UIntPtr]::Zero)
-    [OruAutomation.User32]::keybd_event(0x12, 0, 2, [UIntPtr]::Zero)
-    [void][OruAutomation.User32]::SetForegroundWindow($window)
-    $front = WaitFor { [OruAutomation.User32]::GetForegroundWindow() -eq $window } 5000
-    if (-not $front) {
-        throw "the window 0x$($window.ToString('X')) did not come to the front"
+    $name = "0x$($window.ToString('X'))"
+    if ([OruAutomation.User32]::GetForegroundWindow() -ne $window) {
+        # A key press of the script's own lets it hand the foreground on. Only
+        # then: a lone Alt in the window in front opens its menu bar.
+        [OruAutomation.User32]::keybd_event(0x12, 0, 0, [UIntPtr]::Zero)
+        [OruAutomation.User32]::keybd_event(0x12, 0, 2, [UIntPtr]::Zero)
+        [void][OruAutomation.User32]::SetForegroundWindow($window)
+        $front = WaitFor { [OruAutomation.User32]::GetForegroundWindow() -eq $window } 5000
+        if (-not $front) {
+            throw "the window $name did not come to the front"
+        }
+    }
+    # Should the Alt have reached it all the same, menu mode is left again.
+    if (InMenuMode $window) {
+        Say "the window $name is in menu mode: leaving it"
+        [void][OruAutomation.User32]::PostMessageA($window, $WM_CANCELMODE, [IntPtr]::Zero, [IntPtr]::Zero)
+        $left = WaitFor { -not (InMenuMode $window) } 2000
+        if (-not $left) {
+            throw "the window $name stayed in menu mode after WM_CANCELMODE"
+        }
     }
 }
 
@@ -167,11 +211,27 @@ function FindWindow([string] $class) {
     return $null
 }
 
+# The top-level window of a class that a process owns, or $null (another
+# process's window of the class is passed over).
+function WindowOf([string] $class, [uint32] $processId) {
+    $window = [IntPtr]::Zero
+    while ($true) {
+        $window = [OruAutomation.User32]::FindWindowExA([IntPtr]::Zero, $window, $class, [NullString]::Value)
+        if ($window -eq [IntPtr]::Zero) { return $null }
+        [uint32]$owner = 0
+        [void][OruAutomation.User32]::GetWindowThreadProcessId($window, [ref]$owner)
+        if ($owner -eq $processId) { return $window }
+    }
+}
+
 $folder = Join-Path ([System.IO.Path]::GetTempPath()) ('OruQuelt-uia-' + [System.Guid]::NewGuid().ToString('N'))
 New-Item -ItemType Directory -Path $folder | Out-Null
 $processes = @()
 try {
     $define = Select-String -LiteralPath $ResourceHeader -Pattern '^\s*#define\s+IDM_EXIT\s+(\d+)' | Select-Object -First 1
+    if ($null -eq $define) {
+        throw "IDM_EXIT is not defined in $ResourceHeader"
+    }
     $IDM_EXIT = [int]$define.Matches[0].Groups[1].Value
 
     Copy-Item -LiteralPath $Program -Destination $folder
@@ -182,16 +242,18 @@ try {
     # A console program: in the script's console, its lines in the job's log, no window of its own.
     $target = Start-Process -FilePath (Resolve-Path -LiteralPath $Target).Path -ArgumentList '20', '30', '2', '18' `
         -NoNewWindow -PassThru
+    # Holding the handle keeps the exit code readable once the process has ended.
+    $null = $target.Handle
     $processes += $target
-    $handle = WaitFor { FindWindow 'Oru Automation Target Class' } ($Seconds * 1000)
+    $handle = WaitFor { WindowOf 'Oru Automation Target Class' $target.Id } ($Seconds * 1000)
     if (-not $handle) { throw 'the automation target showed no window' }
     ToFront $handle
 
     $program = Start-Process -FilePath $exe -WorkingDirectory $folder -PassThru
     $null = $program.Handle
     $processes += $program
-    $main = WaitFor { FindWindow $MainWindowClass } ($Seconds * 1000)
-    if (-not $main) { throw "no window of class '$MainWindowClass' within $Seconds s" }
+    $main = WaitFor { WindowOf $MainWindowClass $program.Id } ($Seconds * 1000)
+    if (-not $main) { throw "no window of class '$MainWindowClass' of process $($program.Id) within $Seconds s" }
 
     AssertBeside $program.Id (TargetCaret $handle 0) 'beside'
 
@@ -209,6 +271,8 @@ try {
 
     $notepad = Start-Process -FilePath 'notepad.exe' -PassThru
     $processes += $notepad
+    # By its class alone: where notepad.exe hands over to the Notepad app, the
+    # window belongs to another process than the one started.
     $notepadWindow = WaitFor { FindWindow 'Notepad' } ($Seconds * 1000)
     if (-not $notepadWindow) { throw 'Notepad showed no window' }
     ToFront $notepadWindow
@@ -230,6 +294,7 @@ try {
     if (-not $program.WaitForExit($Seconds * 1000)) { throw "OruQuelt.exe did not end within $Seconds s of Exit" }
     if ($program.ExitCode -ne 0) { throw "exit code $($program.ExitCode), expected 0" }
     if ($target.HasExited) { throw "the automation target ended, exit code $($target.ExitCode)" }
+    if ($shotFailures.Count -gt 0) { throw "every case passed, but screenshots failed: $($shotFailures -join '; ')" }
     Say 'the caret UI Automation tells: beside it, after its move, gone when hidden; beside Notepad as before'
 }
 catch {

@@ -3,8 +3,9 @@ The installed program on Windows itself: started from a fresh folder of its
 own, its main window (of its class and of this process) shows within 10
 seconds, its tray icon is there within 10 seconds more (the shell gives its
 place, which it does only for an icon it has: Shell_NotifyIconGetRect,
-Windows 7 and later), the Exit command of the tray menu ends it with exit
-code 0, and OruQuelt.ini is written beside it.
+Windows 7 and later, any success code with a rectangle that is not empty),
+the Exit command of the tray menu ends it with exit code 0, and
+OruQuelt.ini is written beside it.
 
     tests/windows/smoke.ps1 -Program build/stage/OruQuelt.exe [-Log smoke.txt]
 
@@ -123,20 +124,26 @@ public static extern int Shell_NotifyIconGetRect(ref NOTIFYICONIDENTIFIER identi
         $icon.cbSize = [uint32][System.Runtime.InteropServices.Marshal]::SizeOf($icon)
         $icon.hWnd = $window
         $icon.uID = $TRAY_ICON_ID
+        # Any success code with a rectangle that is not empty: newer shells
+        # have answered S_FALSE with the icon's right place.
         $place = New-Object OruSmoke.User32+RECT
         $answer = -1
+        $found = $false
         $deadline = [DateTime]::Now.AddSeconds($Seconds)
         while ([DateTime]::Now -lt $deadline) {
             $answer = [OruSmoke.User32]::Shell_NotifyIconGetRect([ref]$icon, [ref]$place)
-            if ($answer -eq 0 -or $process.HasExited) {
+            $found = $answer -ge 0 -and $place.right -gt $place.left -and $place.bottom -gt $place.top
+            if ($found -or $process.HasExited) {
                 break
             }
             Start-Sleep -Milliseconds 100
         }
-        if ($answer -ne 0) {
+        if (-not $found) {
             throw ("no tray icon $TRAY_ICON_ID of window 0x$($window.ToString('X')) within $Seconds s: " +
-                "Shell_NotifyIconGetRect answered 0x$('{0:X8}' -f $answer)")
+                "Shell_NotifyIconGetRect answered 0x$('{0:X8}' -f $answer) with " +
+                "$($place.left),$($place.top)-$($place.right),$($place.bottom)")
         }
+        Write-Host "Shell_NotifyIconGetRect answered 0x$('{0:X8}' -f $answer)"
         Write-Host "tray icon $TRAY_ICON_ID at $($place.left),$($place.top)-$($place.right),$($place.bottom)"
 
         if (-not [OruSmoke.User32]::PostMessageA($window, $WM_COMMAND, [IntPtr]$IDM_EXIT, [IntPtr]::Zero)) {
