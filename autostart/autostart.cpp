@@ -66,15 +66,13 @@ static bool ReadRunValue(const char *valueName, char *stored)
 // The quoted form is held to the same beginning rule as a whole: the quoted
 // path itself is on, and so is any beginning of it ("\"C:\Program Files");
 // a quoted directory with its closing quote, or the quoted path followed by
-// arguments, is not. A "?" is in no file name: a value holding one was
-// written by an earlier version that took the path an ANSI function spells
-// for a name the code page lacks, and starts nothing.
+// arguments, is not. The program's path never holds a "?" (ProgramPath), so
+// a value an earlier version wrote with one, for a character the code page
+// lacks, is not this program's.
 bool IsAutostartOn(const char *valueName)
 {
     char stored[STORED_VALUE_SIZE];
     if (!ReadRunValue(valueName, stored))
-        return false;
-    if (FindCharacter(stored, '?') != NULL)
         return false;
     char path[PROGRAM_PATH_SIZE];
     if (!ProgramPath(path))
