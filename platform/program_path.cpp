@@ -10,6 +10,9 @@
 // whose short name fits MAX_PATH is of any use.
 #define WIDE_PATH_SIZE 1024
 
+// The same in the code page: two bytes a character at most, and a terminator.
+#define ANSI_PATH_SIZE (WIDE_PATH_SIZE * 2 + 1)
+
 // Windows 2000 and later know WC_NO_BEST_FIT_CHARS; NT 4 refuses the flag.
 #define WINDOWS_2000_MAJOR 5
 
@@ -28,19 +31,26 @@ static bool ConvertsBack(const WCHAR *wide, const char *ansi)
     return true;
 }
 
-// The text in the ANSI code page, into a buffer of MAX_PATH + 1: false
-// where a character has no byte of its own (the default character stood in)
-// or the text would be longer than MAX_PATH - 1.
+// The text in the ANSI code page, into a buffer of ANSI_PATH_SIZE: false
+// where a character has no byte of its own (the default character stood in,
+// or, on NT 4, a look-alike).
 static bool SpellInCodePage(const WCHAR *wide, char *ansi, bool noBestFit)
 {
-    memset(ansi, 0, MAX_PATH + 1);
+    memset(ansi, 0, ANSI_PATH_SIZE);
     BOOL usedDefault = FALSE;
     int written = Sys.WideCharToMultiByte(CP_ACP, noBestFit ? WC_NO_BEST_FIT_CHARS : 0, wide, -1,
-                                          ansi, MAX_PATH, NULL, &usedDefault);
-    if (written == 0 || usedDefault || (!noBestFit && !ConvertsBack(wide, ansi))) {
-        memset(ansi, 0, MAX_PATH + 1);
+                                          ansi, ANSI_PATH_SIZE - 1, NULL, &usedDefault);
+    return written != 0 && !usedDefault && (noBestFit || ConvertsBack(wide, ansi));
+}
+
+// The spelled path into a buffer of MAX_PATH + 1, when it is at most
+// MAX_PATH - 1 characters long, as GetModuleFileNameA gives one.
+static bool TakePath(const char *ansi, char *path)
+{
+    size_t length = (size_t)lstrlenA(ansi);
+    if (length >= MAX_PATH)
         return false;
-    }
+    memcpy(path, ansi, length + 1);
     return true;
 }
 
@@ -51,7 +61,9 @@ static bool HasWideCalls()
 }
 
 // A name that fills the whole buffer may have been cut, and a cut name
-// would point into some other directory.
+// would point into some other directory. A long name the code page spells
+// but the ANSI functions have no room for is refused as GetModuleFileNameA
+// would cut it; only one it cannot spell is asked for its short name.
 static bool WideProgramPath(char *path, bool noBestFit)
 {
     WCHAR wide[WIDE_PATH_SIZE];
@@ -59,15 +71,16 @@ static bool WideProgramPath(char *path, bool noBestFit)
     DWORD length = Sys.GetModuleFileNameW(NULL, wide, WIDE_PATH_SIZE);
     if (length == 0 || length >= WIDE_PATH_SIZE)
         return false;
-    if (SpellInCodePage(wide, path, noBestFit))
-        return true;
+    char ansi[ANSI_PATH_SIZE];
+    if (SpellInCodePage(wide, ansi, noBestFit))
+        return TakePath(ansi, path);
 
     WCHAR shortName[WIDE_PATH_SIZE];
     memset(shortName, 0, sizeof(shortName));
     length = Sys.GetShortPathNameW(wide, shortName, WIDE_PATH_SIZE);
     if (length == 0 || length >= WIDE_PATH_SIZE)
         return false;
-    return SpellInCodePage(shortName, path, noBestFit);
+    return SpellInCodePage(shortName, ansi, noBestFit) && TakePath(ansi, path);
 }
 
 bool ProgramPath(char *path)

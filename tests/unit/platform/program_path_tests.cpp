@@ -28,6 +28,13 @@ std::wstring PathOfLength(size_t length)
     return L"C:\\" + std::wstring(length - 3 - tail.size(), L'a') + tail;
 }
 
+// The same with a Cyrillic folder of as many characters.
+std::wstring CyrillicOfLength(size_t length)
+{
+    std::wstring tail = L"\\OruQuelt.exe";
+    return L"C:\\" + std::wstring(length - 3 - tail.size(), (WCHAR)0x0444) + tail;
+}
+
 std::string Narrow(const std::wstring &text)
 {
     std::string narrow;
@@ -61,9 +68,13 @@ TEST_F(ProgramPathTest, TheLongNameTheShortNameOrNone)
         { "a short name the code page cannot spell: none", cyrillic, L"C:\\acc\\\x041F~1\\OruQuelt.exe", false,
           "" },
         { "259 characters", PathOfLength(259), L"", true, Narrow(PathOfLength(259)) },
-        { "260 characters: the short name", PathOfLength(260), L"C:\\AAAAAA~1\\OruQuelt.exe", true,
-          "C:\\AAAAAA~1\\OruQuelt.exe" },
-        { "260 characters without a short name: none", PathOfLength(260), L"", false, "" },
+        { "260 characters: none, as GetModuleFileNameA would cut it", PathOfLength(260),
+          L"C:\\AAAAAA~1\\OruQuelt.exe", false, "" },
+        { "Cyrillic, 259 characters: the short name", CyrillicOfLength(259), L"C:\\____~DKA\\OruQuelt.exe", true,
+          "C:\\____~DKA\\OruQuelt.exe" },
+        { "Cyrillic, its short name 259 characters", cyrillic, PathOfLength(259), true,
+          Narrow(PathOfLength(259)) },
+        { "Cyrillic, its short name 260 characters: none", cyrillic, PathOfLength(260), false, "" },
         { "a name longer than the buffer for it: none, not cut", PathOfLength(1100), L"C:\\AAAAAA~1\\OruQuelt.exe",
           false, "" },
         { "no module name: none", L"", L"", false, "" },
