@@ -157,4 +157,117 @@ TEST_F(ProgramPathTest, NtWithoutTheUnicodeFunctionsHasNone)
     EXPECT_STREQ("", path);
 }
 
+// ---- on this system ---------------------------------------------------------------
+
+// The test program runs a copy of itself from a folder named in Cyrillic
+// (C:\...\Проба), and from one named Łódź beside a folder Lódz, which best
+// fit makes of it in a Western code page. The copy checks its own path
+// against what the system says of its module: whatever the volume does
+// (short names or none), a path the program takes names this very file.
+
+const WCHAR CyrillicName[] = L"\x041F\x0440\x043E\x0431\x0430";     // Проба
+const WCHAR LookAlikeName[] = L"\x0141\x00F3\x0064\x017A";             // Łódź
+const WCHAR DecoyName[] = L"L\x00F3" L"dz";                               // Lódz
+
+std::wstring ModuleNameW()
+{
+    WCHAR name[1024] = {};
+    GetModuleFileNameW(NULL, name, 1024);
+    return name;
+}
+
+bool RunningFromCopy()
+{
+    std::wstring name = ModuleNameW();
+    return name.find(CyrillicName) != std::wstring::npos || name.find(LookAlikeName) != std::wstring::npos;
+}
+
+// Whether the code page spells text with a byte for each character.
+bool CodePageSpells(const std::wstring &text)
+{
+    char bytes[2048] = {};
+    BOOL usedDefault = FALSE;
+    int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, bytes, sizeof(bytes), NULL,
+                                      &usedDefault);
+    return written != 0 && !usedDefault;
+}
+
+TEST(ProgramPathHere, Copy_NamesItsOwnFileOrNone)
+{
+    if (!RunningFromCopy())
+        GTEST_SKIP() << "runs in the copies, see FromFoldersTheCodePageSpellsOddly";
+    std::wstring own = ModuleNameW();
+    char path[MAX_PATH + 1];
+    if (ProgramPath(path)) {
+        EXPECT_EQ(NULL, strchr(path, '?')) << path;
+        WCHAR wide[1024] = {};
+        ASSERT_NE(0, MultiByteToWideChar(CP_ACP, 0, path, -1, wide, 1024));
+        WCHAR longName[1024] = {};
+        ASSERT_NE(0u, GetLongPathNameW(wide, longName, 1024)) << path << " names no file";
+        EXPECT_TRUE(own == longName) << path << " names another file";
+    } else {
+        WCHAR shortName[1024] = {};
+        DWORD length = GetShortPathNameW(own.c_str(), shortName, 1024);
+        EXPECT_TRUE(length == 0 || !CodePageSpells(shortName)) << "no path, yet the short name converts";
+        EXPECT_FALSE(CodePageSpells(own)) << "no path, yet the long name converts";
+    }
+}
+
+TEST(ProgramPathHere, FromFoldersTheCodePageSpellsOddly)
+{
+    if (RunningFromCopy())
+        GTEST_SKIP() << "this is a copy";
+    WCHAR temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
+    WCHAR number[16] = {};
+    wsprintfW(number, L"%lu", GetCurrentProcessId());
+    std::wstring base = std::wstring(temp) + L"oru-names-" + number + L"\\";
+    ASSERT_TRUE(CreateDirectoryW(base.c_str(), NULL)) << GetLastError();
+    // The decoy comes first, so that a best-fit path would find it.
+    std::wstring decoy = base + DecoyName;
+    ASSERT_TRUE(CreateDirectoryW(decoy.c_str(), NULL));
+    for (const WCHAR *name : {CyrillicName, LookAlikeName}) {
+        std::wstring folder = base + name;
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), NULL));
+        std::wstring copy = folder + L"\\platform_tests.exe";
+        std::wstring log = folder + L"\\output.txt";
+        ASSERT_TRUE(CopyFileW(ModuleNameW().c_str(), copy.c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(ModuleNameW().c_str(), (decoy + L"\\platform_tests.exe").c_str(), FALSE));
+
+        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), NULL, TRUE};
+        HANDLE output = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, NULL);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+        PROCESS_INFORMATION process = {};
+        std::wstring command = L"\"" + copy + L"\" --gtest_color=no --gtest_filter=ProgramPathHere.Copy_*";
+        ASSERT_TRUE(CreateProcessW(copy.c_str(), &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process));
+        CloseHandle(output);
+        WaitForSingleObject(process.hProcess, 60000);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+
+        HANDLE file = CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        std::string text(65536, '\0');
+        DWORD read = 0;
+        if (file != INVALID_HANDLE_VALUE) {
+            ReadFile(file, &text[0], (DWORD)text.size(), &read, NULL);
+            CloseHandle(file);
+        }
+        text.resize(read);
+        EXPECT_EQ(0u, exitCode) << text;
+        EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test")) << text;
+        DeleteFileW(log.c_str());
+        DeleteFileW(copy.c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+    DeleteFileW((decoy + L"\\platform_tests.exe").c_str());
+    RemoveDirectoryW(decoy.c_str());
+    RemoveDirectoryW(base.c_str());
+}
+
 }  // namespace
