@@ -202,9 +202,13 @@ TEST(ProgramPathHere, Copy_NamesItsOwnFileOrNone)
         EXPECT_EQ(NULL, strchr(path, '?')) << path;
         WCHAR wide[1024] = {};
         ASSERT_NE(0, MultiByteToWideChar(CP_ACP, 0, path, -1, wide, 1024));
+        // Both in their long form: the temporary folder may be named by a
+        // short name of its own (C:\Users\RUNNER~1\...).
         WCHAR longName[1024] = {};
         ASSERT_NE(0u, GetLongPathNameW(wide, longName, 1024)) << path << " names no file";
-        EXPECT_TRUE(own == longName) << path << " names another file";
+        WCHAR ownLongName[1024] = {};
+        ASSERT_NE(0u, GetLongPathNameW(own.c_str(), ownLongName, 1024));
+        EXPECT_TRUE(std::wstring(ownLongName) == longName) << path << " names another file";
     } else {
         WCHAR shortName[1024] = {};
         DWORD length = GetShortPathNameW(own.c_str(), shortName, 1024);
