@@ -9,6 +9,7 @@
 #include "indicator/poll_tick.h"
 #include "pointer/system_cursor.h"
 #include "res/resource.h"
+#include "settings/program_directory.h"
 #include "settings/settings.h"
 #include "text/text_lookup.h"
 #include "autostart/autostart.h"
@@ -42,12 +43,24 @@ HWND CreateMainWindow()
 
 // The startup balloon: string 13, a blank and the site's host name, titled
 // with the host name. A text that does not fit the 260 characters is cut.
+// A program with no settings directory says instead that its settings
+// cannot be kept, titled with the product name, or in a message box where
+// the shell has no balloons.
 static void ShowStartupBalloon(HWND window)
 {
     char text[MAX_PATH + 1];
     char title[MAX_PATH + 1];
     memset(text, 0, sizeof(text));
     memset(title, 0, sizeof(title));
+    char directory[MAX_PATH + 1];
+    ProgramDirectory(directory);
+    if (directory[0] == '\0') {
+        TextLookup(IDS_NO_FOLDER, text, MAX_PATH);
+        AppendCut(title, sizeof(title), ORU_PRODUCT_NAME);
+        if (!ShowBalloon(text, window, title))
+            MessageBoxA(window, text, ORU_PRODUCT_NAME, MB_OK | MB_ICONWARNING);
+        return;
+    }
     TextLookup(IDS_BALLOON, text, MAX_PATH);
     TextLookup(IDS_SITE, title, MAX_PATH);
     // The blank goes in only when some of the host name fits after it.

@@ -1,9 +1,8 @@
 #include "platform/ansi_text.h"
 
-// The next character of text: two bytes on for a lead byte followed by its
-// second byte, else one. No code page has a lead byte below 0x80, so ASCII
-// text is read without asking the system.
-static const char *NextCharacter(const char *text)
+// No code page has a lead byte below 0x80, so ASCII text is read without
+// asking the system.
+const char *NextCharacter(const char *text)
 {
     if ((BYTE)text[0] >= 0x80 && IsDBCSLeadByte((BYTE)text[0]) && text[1] != '\0')
         return text + 2;

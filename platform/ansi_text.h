@@ -8,6 +8,10 @@
 
 #include <windows.h>
 
+// The next character of text: two bytes on for a lead byte followed by its
+// second byte, else one.
+const char *NextCharacter(const char *text);
+
 // The first character c of text, or NULL when it has none.
 const char *FindCharacter(const char *text, char c);
 

@@ -37,6 +37,12 @@ const SystemExport SystemExports[] = {
     // Windows 10 version 1607
     { &Sys.GetDpiForWindow, "GetDpiForWindow", LIBRARY_USER32, WINDOWS_NONE, WINDOWS_10 },
     { &Sys.GetDpiForSystem, "GetDpiForSystem", LIBRARY_USER32, WINDOWS_NONE, WINDOWS_10 },
+    // The 95 line exports GetModuleFileNameW and GetShortPathNameW as stubs
+    // that fail; the conversions it has.
+    { &Sys.GetModuleFileNameW, "GetModuleFileNameW", LIBRARY_KERNEL32, WINDOWS_NONE, WINDOWS_NT_3_51 },
+    { &Sys.GetShortPathNameW, "GetShortPathNameW", LIBRARY_KERNEL32, WINDOWS_NONE, WINDOWS_NT_4 },
+    { &Sys.WideCharToMultiByte, "WideCharToMultiByte", LIBRARY_KERNEL32, WINDOWS_95, WINDOWS_NT_3_51 },
+    { &Sys.MultiByteToWideChar, "MultiByteToWideChar", LIBRARY_KERNEL32, WINDOWS_95, WINDOWS_NT_3_51 },
     // comctl32 4.70 (Internet Explorer 3); the first Windows 95 has only
     // InitCommonControls.
     { &Sys.InitCommonControlsEx, "InitCommonControlsEx", LIBRARY_COMCTL32, WINDOWS_98, WINDOWS_NT_4 },
@@ -56,7 +62,7 @@ const SystemExport SystemExports[] = {
 const int SystemExportCount = sizeof(SystemExports) / sizeof(SystemExports[0]);
 
 static const char *const LibraryNames[LIBRARY_COUNT] = {
-    "user32.dll", "comctl32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll",
+    "user32.dll", "kernel32.dll", "comctl32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll",
 };
 
 const char *SystemLibraryName(SystemLibrary library)
@@ -103,6 +109,8 @@ static bool FillSystemCalls()
     Sys.MapWindowPoints = MapWindowPoints;
     Sys.libraryAsked[LIBRARY_USER32] = true;
     LookUpExports(LIBRARY_USER32, GetModuleHandleA(LibraryNames[LIBRARY_USER32]));
+    Sys.libraryAsked[LIBRARY_KERNEL32] = true;
+    LookUpExports(LIBRARY_KERNEL32, GetModuleHandleA(LibraryNames[LIBRARY_KERNEL32]));
     return true;
 }
 

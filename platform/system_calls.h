@@ -11,9 +11,9 @@
 // The entries under "run time" are looked up by name, because Windows 95 or
 // NT 4 lacks them, each once, from the library and by the row of
 // SystemExports that says which Windows first has it. They are NULL where
-// the system has none, and a caller asks before it calls. user32's are
-// looked up as the program starts (the loader has mapped it for the
-// program's imports); the other libraries are loaded from the system folder
+// the system has none, and a caller asks before it calls. user32's and
+// kernel32's are looked up as the program starts (the loader has mapped
+// them for the program's imports); the other libraries are loaded from the system folder
 // only when the program first needs them (LoadSystemCalls), and then kept.
 #ifndef ORU_SYSTEM_CALLS_H
 #define ORU_SYSTEM_CALLS_H
@@ -25,6 +25,7 @@
 // The libraries the run-time entries come from.
 enum SystemLibrary {
     LIBRARY_USER32,     // looked up at start
+    LIBRARY_KERNEL32,   // looked up at start
     LIBRARY_COMCTL32,   // loaded at the first dialog that needs one of its classes
     LIBRARY_OLE32,      // loaded by the caret thread at its first question
     LIBRARY_OLEACC,     // loaded by the caret thread after ole32, if ole32 has COM
@@ -66,6 +67,15 @@ struct SystemCalls {
     BOOL (WINAPI *PhysicalToLogicalPointForPerMonitorDPI)(HWND window, LPPOINT point);
     UINT (WINAPI *GetDpiForWindow)(HWND window);
     UINT (WINAPI *GetDpiForSystem)(void);
+
+    // run time, kernel32: the program's own path in Unicode, on the NT
+    // line only (the 95 line's are stubs that fail)
+    DWORD (WINAPI *GetModuleFileNameW)(HMODULE module, LPWSTR name, DWORD size);
+    DWORD (WINAPI *GetShortPathNameW)(LPCWSTR longPath, LPWSTR shortPath, DWORD size);
+    int (WINAPI *WideCharToMultiByte)(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
+                                      LPSTR text, int size, LPCSTR defaultChar, LPBOOL usedDefault);
+    int (WINAPI *MultiByteToWideChar)(UINT codePage, DWORD flags, LPCSTR text, int length,
+                                      LPWSTR wide, int size);
 
     // run time, comctl32
     BOOL (WINAPI *InitCommonControlsEx)(const INITCOMMONCONTROLSEX *classes);

@@ -22,6 +22,7 @@
 #define IDS_SUPPORT_TEXT    12
 #define IDS_BALLOON         13
 #define IDS_ABOUT           14
+#define IDS_NO_FOLDER       15
 
 /* Indicator cursors: a letter-tag ("symbol") and a flag cursor per language. */
 #define IDCUR_RU_SYMBOL     101

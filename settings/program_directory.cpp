@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "platform/program_path.h"
+
 static bool IsPathSeparator(char c)
 {
     return c == '\\' || c == '/';
@@ -30,17 +32,14 @@ void DirectoryOfPath(const char *path, char *directory)
     memcpy(directory, path, end);
 }
 
-// A module name that fills the whole buffer may have been cut, and a cut name
-// would point into some other directory: the directory then stays empty, as
-// it does when the name cannot be read at all.
+// Empty when the program has no path the ANSI functions would find
+// (ProgramPath).
 void ProgramDirectory(char *directory)
 {
     memset(directory, 0, MAX_PATH + 1);
 
     char path[MAX_PATH + 1];
-    memset(path, 0, sizeof(path));
-    DWORD length = GetModuleFileNameA(NULL, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    if (!ProgramPath(path))
         return;
     DirectoryOfPath(path, directory);
 }

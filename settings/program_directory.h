@@ -8,7 +8,8 @@
 // written into a buffer of MAX_PATH + 1 characters.
 void DirectoryOfPath(const char *path, char *directory);
 
-// The program directory, written into a buffer of MAX_PATH + 1 characters.
+// The program directory, written into a buffer of MAX_PATH + 1 characters;
+// empty when the program has no path the code page spells.
 void ProgramDirectory(char *directory);
 
 #endif

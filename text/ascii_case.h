@@ -14,4 +14,10 @@ inline char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
 }
 
+// Lower-cases the ASCII letters of text in place, stepping over the
+// double-byte characters of the system's code page: in code page 932 the
+// second byte of such a character may be a letter (0x83 0x43 is one
+// character, whose second byte is "C").
+void LowerCaseAscii(char *text);
+
 #endif

@@ -19,9 +19,15 @@
 #define LANGUAGE_ID_CEILING 0xFFFF
 #define LANGUAGE_ITEM_LIMIT (LANGUAGE_ID_CEILING - IDM_LANG_FIRST)
 
-// The file names found beside the program, in the order of the search, each
-// a copy on the process heap. Searched for while empty, then kept until the process ends.
-static char **CatalogueNames;
+// The files found beside the program, in the order of the search: the name
+// each is opened by (a copy on the process heap), and whether that is its
+// short name, its own being one the code page cannot spell. Searched for
+// while empty, then kept until the process ends.
+struct CatalogueEntry {
+    char *Name;
+    bool ByShortName;
+};
+static CatalogueEntry *Catalogue;
 static int CatalogueCount;
 static int CatalogueCapacity;
 
@@ -61,16 +67,18 @@ static char *HeapCopy(const char *text)
     return copy;
 }
 
-static void AppendCatalogueName(const char *name)
+static void AppendCatalogueEntry(const char *name, bool byShortName)
 {
     if (CatalogueCount >= LANGUAGE_ITEM_LIMIT)
         return;
-    if (!MakeRoom((void **)&CatalogueNames, &CatalogueCapacity, CatalogueCount, sizeof(char *)))
+    if (!MakeRoom((void **)&Catalogue, &CatalogueCapacity, CatalogueCount, sizeof(CatalogueEntry)))
         return;
     char *copy = HeapCopy(name);
     if (copy == NULL)
         return;
-    CatalogueNames[CatalogueCount++] = copy;
+    Catalogue[CatalogueCount].Name = copy;
+    Catalogue[CatalogueCount].ByShortName = byShortName;
+    ++CatalogueCount;
 }
 
 static void EmptyItemMap()
@@ -92,27 +100,38 @@ static void RecordItem(UINT id, const char *fileName)
     ++ItemCount;
 }
 
-static void LowerCaseAscii(char *text)
-{
-    for (; *text != '\0'; ++text)
-        *text = LowerAscii(*text);
-}
-
-// ProgramDirectory followed by name, in a zero-filled buffer of MAX_PATH + 1.
-static void ProgramFilePath(const char *name, char *path)
+// ProgramDirectory followed by name, in a zero-filled buffer of MAX_PATH + 1;
+// false, and the path empty, when the program has no directory (a bare name
+// would be looked for in the current directory).
+static bool ProgramFilePath(const char *name, char *path)
 {
     char directory[MAX_PATH + 1];
     memset(directory, 0, sizeof(directory));
     ProgramDirectory(directory);
     memset(path, 0, MAX_PATH + 1);
+    if (directory[0] == '\0')
+        return false;
     AppendCut(path, MAX_PATH + 1, directory);
     AppendCut(path, MAX_PATH + 1, name);
+    return true;
+}
+
+// A name the code page cannot spell comes with a "?" for each character it
+// lacks, which names no file: such a file is opened by its short name, and
+// left out when it has none.
+static void CatalogueFoundFile(const WIN32_FIND_DATAA *found)
+{
+    if (FindCharacter(found->cFileName, '?') == NULL)
+        AppendCatalogueEntry(found->cFileName, false);
+    else if (found->cAlternateFileName[0] != '\0' && FindCharacter(found->cAlternateFileName, '?') == NULL)
+        AppendCatalogueEntry(found->cAlternateFileName, true);
 }
 
 static void SearchLanguageFiles()
 {
     char pattern[MAX_PATH + 1];
-    ProgramFilePath("*.lng", pattern);
+    if (!ProgramFilePath("*.lng", pattern))
+        return;
 
     WIN32_FIND_DATAA found;
     memset(&found, 0, sizeof(found));
@@ -120,7 +139,7 @@ static void SearchLanguageFiles()
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        AppendCatalogueName(found.cFileName);
+        CatalogueFoundFile(&found);
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
@@ -167,35 +186,38 @@ void BuildLanguageMenu(HMENU popup)
 
     bool anyCurrent = false;
     for (int index = 0; index < CatalogueCount; ++index) {
-        char *entry = CatalogueNames[index];
-        LowerCaseAscii(entry);
-        bool isCurrent = SameText(entry, current);
+        const CatalogueEntry *entry = &Catalogue[index];
+        char compared[MAX_PATH + 1];
+        memset(compared, 0, sizeof(compared));
+        AppendCut(compared, sizeof(compared), entry->Name);
+        LowerCaseAscii(compared);
+        bool isCurrent = SameText(compared, current);
         if (isCurrent)
             anyCurrent = true;
-        AppendLanguageItem(popup, index, entry, isCurrent);
+        AppendLanguageItem(popup, index, entry->Name, isCurrent || entry->ByShortName);
+        if (isCurrent)
+            SetMenuItemRadioCheck(true, IDM_LANG_FIRST + (UINT)index, popup);
     }
 
     if (!anyCurrent)
         SetMenuItemRadioCheck(true, IDM_LANG_DEFAULT, popup);
 }
 
-void AppendLanguageItem(HMENU popup, int index, const char *fileName, bool isCurrent)
+void AppendLanguageItem(HMENU popup, int index, const char *fileName, bool readsLanguageName)
 {
     char path[MAX_PATH + 1];
     ProgramFilePath(fileName, path);
 
     char displayName[MAX_PATH + 1];
     memset(displayName, 0, sizeof(displayName));
-    if (isCurrent)
+    if (readsLanguageName && path[0] != '\0')
         GetPrivateProfileStringA("General", "LANGUAGE", "", displayName, MAX_PATH, path);
     if (displayName[0] == '\0')
-        NameFromFile(path, displayName);
+        NameFromFile(fileName, displayName);
 
     UINT id = IDM_LANG_FIRST + (UINT)index;
     AppendMenuA(popup, MF_STRING, id, displayName);
     RecordItem(id, fileName);
-    if (isCurrent)
-        SetMenuItemRadioCheck(true, id, popup);
 }
 
 bool HandleLanguageCommand(WPARAM commandId)
@@ -210,7 +232,8 @@ bool HandleLanguageCommand(WPARAM commandId)
         return false;
 
     char path[MAX_PATH + 1];
-    ProgramFilePath(fileName, path);
+    if (!ProgramFilePath(fileName, path))
+        return false;
     SetActiveLanguagePath(path);
     memcpy(GetSettings()->LangFile, path, sizeof(path));
     return true;
@@ -231,7 +254,7 @@ const char *LanguageCatalogueEntry(int index)
 {
     if (index < 0 || index >= CatalogueCount)
         return NULL;
-    return CatalogueNames[index];
+    return Catalogue[index].Name;
 }
 
 const char *LanguageItemFile(UINT commandId)

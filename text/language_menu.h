@@ -6,11 +6,15 @@
 
 void InitLanguagePopup(HMENU popup);
 void BuildLanguageMenu(HMENU popup);
-void AppendLanguageItem(HMENU popup, int index, const char *fileName, bool isCurrent);
+// Appends the item of the file opened by fileName beside the program, shown
+// under its "LANGUAGE" value where readsLanguageName and the value is not
+// empty, else under its file name.
+void AppendLanguageItem(HMENU popup, int index, const char *fileName, bool readsLanguageName);
 bool HandleLanguageCommand(WPARAM commandId);
 void UseBuiltInTexts();
 
-// The catalogue of file names found, in the order of the search.
+// The catalogue of the names the files found are opened by, in the order
+// of the search.
 int LanguageCatalogueCount();
 const char *LanguageCatalogueEntry(int index);
 

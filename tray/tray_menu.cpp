@@ -5,6 +5,7 @@
 
 #include "platform/menu_item.h"
 #include "platform/program_handles.h"
+#include "platform/program_path.h"
 #include "platform/system_calls.h"
 #include "res/resource.h"
 #include "settings/settings.h"
@@ -55,6 +56,10 @@ LRESULT HandleInitMenuPopup(HWND window, WPARAM wParam, LPARAM lParam)
     CheckMenuItem(menu, IDM_HOTKEYS, MF_BYCOMMAND | (HotKeyRegistered ? MF_CHECKED : MF_UNCHECKED));
     if (IsAutostartOn(AUTOSTART_VALUE_NAME))
         CheckMenuItem(menu, IDM_AUTOSTART, MF_BYCOMMAND | MF_CHECKED);
+    // A program with no path the code page spells cannot be started by one.
+    char path[MAX_PATH + 1];
+    if (!ProgramPath(path))
+        EnableMenuItem(menu, IDM_AUTOSTART, MF_BYCOMMAND | MF_GRAYED);
     UpdateEnableItem(menu, settings);
     InitLanguagePopup(menu);
     return result;

@@ -156,7 +156,7 @@ rig.Program
   events()                -> RelayCall and WindowMessage objects together, in trace order
 
 rig.RelayCall: tid, time (seconds, float), dll, function, args (list of text),
-  retval (int, None when no return line was seen), number(i) (argument i as int),
+  ret (the return address: where the call came from), retval (int, None when no return line was seen), number(i) (argument i as int),
   line (its line number in the trace)
 rig.WindowMessage: tid, time, proc, hwnd, message (name or hex text), wparam, lparam, line
   Events from two parses of the same trace compare equal when they come from the
@@ -818,6 +818,7 @@ class RelayCall(_TraceEvent):
         self.dll = match.group('dll').lower()
         self.function = match.group('function')
         self.args = _split_args(match.group('args'))
+        self.ret = int(match.group('ret'), 16)
         self.retval = None
 
     def number(self, index):

@@ -12,14 +12,12 @@ of a program whose tray menu is still open).
 """
 import os
 import re
-import time
 
 import rig
-from wine_trace import ansi_text, drawn_popups
+from tray_popup import TrayPopups
+from wine_trace import ansi_text
 
 LOCALE = 'ru_RU.UTF-8'
-VK_RETURN, VK_ESCAPE, VK_RIGHT, VK_DOWN = 0x0D, 0x1B, 0x27, 0x28
-LANGUAGE_POPUP_DOWNS = 6   # Down presses from the closed selection to "Language"
 _TIP = re.compile(r'MultiByteToWideChar\([^"]*"(Oru Quelt - (?:[^"\\]|\\.)*)"')
 
 
@@ -37,7 +35,7 @@ def language_file_values(path, section):
     return values
 
 
-class LanguageMenu(rig.TestCase):
+class LanguageMenu(TrayPopups, rig.TestCase):
     screen = '800x600'
 
     def start_program(self):
@@ -47,35 +45,6 @@ class LanguageMenu(rig.TestCase):
         program = wine.start(app, channels=('menu',), relay=('kernel32.MultiByteToWideChar',),
                              relay_from=('shell32',))
         return wine, app, program
-
-    def open_language_popup(self, wine, program):
-        """Opens the tray menu and its Language popup; returns (tray items,
-        Language items) as drawn in this opening."""
-        start = len(program.trace_text())
-        wine.probe('cursorpos', 560, 380)
-        program.post(rig.WM_TRAY_CALLBACK, 1, rig.WM_RBUTTONUP)
-        wine.probe('wait', 'menu', 10000)
-        self.wait_drawn(program, start, 1)
-        wine.probe('keys', 'menu', *([VK_DOWN] * LANGUAGE_POPUP_DOWNS + [VK_RIGHT]))
-        popups = self.wait_drawn(program, start, 2)
-        return popups[0], popups[1]
-
-    def wait_drawn(self, program, start, count, timeout=15):
-        deadline = time.monotonic() + timeout
-        while True:
-            popups = drawn_popups(program.trace_text()[start:])
-            if len(popups) >= count:
-                time.sleep(0.3)   # let the last drawing finish
-                return drawn_popups(program.trace_text()[start:])
-            if time.monotonic() > deadline:
-                self.fail('%d popup(s) drawn within %d s, %d wanted' % (len(popups), timeout, count))
-            time.sleep(0.2)
-
-    def close_menu(self, wine, levels):
-        for _ in range(levels):
-            wine.probe('keys', 'menu', VK_ESCAPE, check=False)
-            time.sleep(0.3)
-        wine.probe('gone', 'menu', 5000)
 
     def tips(self, program):
         return [ansi_text(m.group(1), rig.ansi_code_page(LOCALE)) for m in _TIP.finditer(program.trace_text())]
@@ -99,9 +68,7 @@ class LanguageMenu(rig.TestCase):
 
         # Choose Russian with the keyboard: Down from "English" to its item, Enter.
         position = [item.text for item in language].index('Russian')
-        wine.probe('keys', 'menu', *([VK_DOWN] * position + [VK_RETURN]))
-        wine.probe('gone', 'menu', 5000)
-        time.sleep(0.5)
+        self.choose_language_item(wine, language, 'Russian')
         self.assertEqual(before, app.ini_bytes(), 'a language choice alone writes nothing')
 
         # At the next opening the menu speaks Russian and marks the file.

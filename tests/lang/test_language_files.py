@@ -84,6 +84,7 @@ ROOM = {
                "the 255-character balloon text with a blank and the host"),
         "14": (29 - len(" Oru Quelt"),
                "the 30-character About title with the product name"),
+        "15": (255, "the 255-character balloon text"),
     },
     "MenuTray": dict((k, (MENU_ROOM, "a tray menu item")) for k in MENU_KEYS),
     "Options": {
@@ -322,7 +323,7 @@ FIXTURE = {
                 "7": "Release Date:", "8": "Disable",
                 "12": "Oru Quelt is free; support is welcome.",
                 "13": "Please visit the web site of Oru Quelt on",
-                "14": "About"},
+                "14": "About", "15": "Move the program to another folder."},
     "MenuTray": dict((k, "Item " + k) for k in MENU_KEYS),
     "Options": {"1001": "HotKey1", "1002": "Enable the hot key",
                 "1": "OK", "2": "&Cancel",

@@ -47,6 +47,15 @@ std::string DirectoryOf(const std::string &path)
     return path.substr(0, path.rfind('\\') + 1);
 }
 
+// The path with the name of its folder in "?", as an ANSI function spells a
+// name the code page lacks.
+std::string SpelledWithQuestionMarks(const std::string &path)
+{
+    size_t end = path.rfind('\\');
+    size_t begin = path.rfind('\\', end - 1) + 1;
+    return path.substr(0, begin) + std::string(end - begin, '?') + path.substr(end);
+}
+
 // Writes the value as raw bytes of the given size and type. The registry
 // counts a string's terminator in when the byte after the data is a NUL
 // (as NT does), so the data is copied into a buffer that goes on with a
@@ -175,6 +184,9 @@ TEST_F(AutostartTest, ReadsTheValueAsThisProgramOrNot)
         {"its directory in quotes", Quoted(DirectoryOf(path)), false},
         {"this path and one character more", path + "x", false},
         {"a quote at the end only", path + "\"", false},
+        {"its folder spelled with ?", SpelledWithQuestionMarks(path), false},
+        {"its folder's beginning spelled with ?", SpelledWithQuestionMarks(path).substr(0, path.rfind('\\')),
+         false},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(WriteText(c.text)) << c.what;
@@ -272,11 +284,17 @@ TEST_F(AutostartTest, OnWritesThePathWithItsTerminator)
 
 TEST_F(AutostartTest, OnOverwritesAnotherCopysValue)
 {
-    ASSERT_TRUE(WriteText("C:\\Old Place\\OruQuelt.exe /x"));
-    ASSERT_FALSE(IsAutostartOn(AUTOSTART_VALUE_NAME));
-    EXPECT_TRUE(SetAutostart(true, AUTOSTART_VALUE_NAME));
-    EXPECT_EQ(ProgramPath() + std::string(1, '\0'), ReadValue().data);
-    EXPECT_TRUE(IsAutostartOn(AUTOSTART_VALUE_NAME));
+    const std::string others[] = {
+        "C:\\Old Place\\OruQuelt.exe /x",
+        SpelledWithQuestionMarks(ProgramPath()),   // an earlier version's, which starts nothing
+    };
+    for (const std::string &other : others) {
+        ASSERT_TRUE(WriteText(other));
+        ASSERT_FALSE(IsAutostartOn(AUTOSTART_VALUE_NAME)) << other;
+        EXPECT_TRUE(SetAutostart(true, AUTOSTART_VALUE_NAME)) << other;
+        EXPECT_EQ(ProgramPath() + std::string(1, '\0'), ReadValue().data) << other;
+        EXPECT_TRUE(IsAutostartOn(AUTOSTART_VALUE_NAME)) << other;
+    }
 }
 
 TEST_F(AutostartTest, OffDeletesTheValueAndFailsWhenThereIsNone)

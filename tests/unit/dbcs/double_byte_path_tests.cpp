@@ -9,9 +9,14 @@
 
 #include <string>
 
+#include "autostart/autostart.h"
 #include "platform/ansi_text.h"
+#include "res/resource.h"
 #include "settings/program_directory.h"
+#include "settings/settings.h"
+#include "text/ascii_case.h"
 #include "text/language_menu.h"
+#include "text/text_lookup.h"
 #include "wine_check.h"
 
 namespace {
@@ -21,6 +26,14 @@ namespace {
 #define HYOU "\x95\x5C"
 #define SO "\x83\x5C"
 #define FU "\x83\x74"
+// Characters whose second byte is an ASCII capital: ア (A), イ (C), セ (Z),
+// and the small letter's neighbour ツ (c), which a byte-wise lower-casing
+// makes of イ. ドイツ語 ("German") is the name of a language file.
+#define A_KANA "\x83\x41"
+#define I_KANA "\x83\x43"
+#define SE_KANA "\x83\x5A"
+#define TSU "\x83\x63"
+#define DOITSUGO "\x83\x68" I_KANA TSU "\x8C\xEA"
 
 class DoubleBytePaths : public testing::Test {
 protected:
@@ -118,6 +131,8 @@ TEST_F(DoubleBytePaths, LanguageFileIsListedUnderItsWholeName)
         { HYOU ".lng",       HYOU },
         { SO FU ".lng",      SO FU },
         { "a" HYOU "b.lng",  "A" HYOU "b" },
+        { DOITSUGO ".lng",   DOITSUGO },
+        { A_KANA SE_KANA "X.LNG", A_KANA SE_KANA "x" },
     };
     for (const auto &c : cases) {
         HMENU popup = CreatePopupMenu();
@@ -129,6 +144,78 @@ TEST_F(DoubleBytePaths, LanguageFileIsListedUnderItsWholeName)
         EXPECT_STREQ(c.listedAs, text) << "item of \"" << c.fileName << "\"";
         DestroyMenu(popup);
     }
+}
+
+// ASCII letters change case; the second bytes of double-byte characters,
+// letters or not, stay as they are.
+TEST_F(DoubleBytePaths, CaseConversionStepsOverSecondBytes)
+{
+    const struct {
+        const char *text;
+        const char *lowered;
+    } cases[] = {
+        { DOITSUGO ".LNG",           DOITSUGO ".lng" },
+        { "A" I_KANA "B",            "a" I_KANA "b" },
+        { A_KANA SE_KANA,            A_KANA SE_KANA },
+        { "C:\\" HYOU "\\OruQuelt.EXE", "c:\\" HYOU "\\oruquelt.exe" },
+        { "AB\x83",                  "ab\x83" },   // a first byte at the end
+    };
+    for (const auto &c : cases) {
+        char text[MAX_PATH + 1];
+        memset(text, 0, sizeof(text));
+        strcpy(text, c.text);
+        LowerCaseAscii(text);
+        EXPECT_STREQ(c.lowered, text) << "\"" << c.text << "\"";
+    }
+
+    const struct {
+        const char *first;
+        const char *second;
+        bool expected;
+    } prefixes[] = {
+        { "c:\\" DOITSUGO, "C:\\" DOITSUGO "\\OruQuelt.exe", true },
+        { "C:\\" TSU, "C:\\" I_KANA, false },
+        { "C:\\" I_KANA, "C:\\" TSU, false },
+        { A_KANA, "\x83" "a", false },
+        { "C:\\" SE_KANA "\\X", "c:\\" SE_KANA "\\x.exe", true },
+        { "C:\\" SE_KANA, "C:\\", false },
+    };
+    for (const auto &c : prefixes)
+        EXPECT_EQ(c.expected, PrefixMatchNoCase(c.first, c.second))
+            << "\"" << c.first << "\" against \"" << c.second << "\"";
+}
+
+// The Language menu lists ドイツ語.lng beside the program under its own name,
+// and choosing it makes that very file the active one.
+TEST_F(DoubleBytePaths, LanguageFileIsChosenByItsOwnName)
+{
+    char directory[MAX_PATH + 1];
+    ProgramDirectory(directory);
+    std::string file = std::string(directory) + DOITSUGO ".lng";
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h) << file;
+    const char body[] = "[Strings]\r\n5=Aktivieren\r\n";
+    DWORD written = 0;
+    WriteFile(h, body, sizeof(body) - 1, &written, NULL);
+    CloseHandle(h);
+
+    HMENU popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, IDM_LANG_DEFAULT, "English");
+    InitLanguagePopup(popup);
+    ASSERT_EQ(2, GetMenuItemCount(popup));
+    char text[MAX_PATH + 1];
+    memset(text, 0, sizeof(text));
+    GetMenuStringA(popup, IDM_LANG_FIRST, text, sizeof(text), MF_BYCOMMAND);
+    EXPECT_STREQ(DOITSUGO, text);
+    EXPECT_TRUE(HandleLanguageCommand(IDM_LANG_FIRST));
+    EXPECT_STREQ(file.c_str(), GetSettings()->LangFile);
+    memset(text, 0, sizeof(text));
+    TextLookup(IDS_ENABLE, text, sizeof(text));
+    EXPECT_STREQ("Aktivieren", text) << "the file's text";
+    DestroyMenu(popup);
+
+    UseBuiltInTexts();
+    DeleteFileA(file.c_str());
 }
 
 // The comparisons of values and file names are byte for byte, in every code

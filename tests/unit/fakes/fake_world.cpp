@@ -426,6 +426,100 @@ void InstallPointerFakes()
     Sys.GetGUIThreadInfo = FakeGetGUIThreadInfo;
 }
 
+static DWORD CopyWide(const std::wstring &text, LPWSTR buffer, DWORD size)
+{
+    if (size == 0)
+        return 0;
+    DWORD length = (DWORD)text.size();
+    if (length >= size) {
+        memcpy(buffer, text.c_str(), size * sizeof(WCHAR));
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    memcpy(buffer, text.c_str(), (length + 1) * sizeof(WCHAR));
+    return length;
+}
+
+static DWORD WINAPI FakeGetModuleFileNameW(HMODULE module, LPWSTR name, DWORD size)
+{
+    Log("GetModuleFileNameW");
+    if (module != NULL || World.moduleName.empty())
+        return 0;
+    return CopyWide(World.moduleName, name, size);
+}
+
+// The length without the terminator when it fits; else the size needed.
+static DWORD WINAPI FakeGetShortPathNameW(LPCWSTR longPath, LPWSTR shortPath, DWORD size)
+{
+    Log("GetShortPathNameW");
+    std::wstring answer = World.shortName.empty() ? std::wstring(longPath) : World.shortName;
+    if (answer.size() >= size)
+        return (DWORD)answer.size() + 1;
+    memcpy(shortPath, answer.c_str(), (answer.size() + 1) * sizeof(WCHAR));
+    return (DWORD)answer.size();
+}
+
+static int WINAPI FakeWideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength,
+                                          LPSTR text, int size, LPCSTR defaultChar, LPBOOL usedDefault)
+{
+    Log("WideCharToMultiByte");
+    World.conversionFlags.push_back(flags);
+    if (codePage != CP_ACP || wideLength != -1 || defaultChar != NULL)
+        return 0;
+    std::string converted;
+    BOOL defaulted = FALSE;
+    for (const WCHAR *p = wide; *p != 0; ++p) {
+        std::map<WCHAR, char>::const_iterator fit = World.bestFit.find(*p);
+        if (*p <= 0xFF) {
+            converted += (char)*p;
+        } else if (fit != World.bestFit.end() && (flags & WC_NO_BEST_FIT_CHARS) == 0) {
+            converted += fit->second;
+        } else {
+            converted += '?';
+            defaulted = TRUE;
+        }
+    }
+    if (usedDefault != NULL)
+        *usedDefault = defaulted;
+    if ((int)converted.size() + 1 > size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    memcpy(text, converted.c_str(), converted.size() + 1);
+    return (int)converted.size() + 1;
+}
+
+static int WINAPI FakeMultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length,
+                                          LPWSTR wide, int size)
+{
+    Log("MultiByteToWideChar");
+    if (codePage != CP_ACP || flags != 0 || length != -1)
+        return 0;
+    int needed = lstrlenA(text) + 1;
+    if (needed > size)
+        return 0;
+    for (int i = 0; i < needed; ++i)
+        wide[i] = (WCHAR)(BYTE)text[i];
+    return needed;
+}
+
+void InstallPathFakes()
+{
+    BeginWorld();
+    World.versionSucceeds = true;
+    World.majorVersion = 6;
+    World.minorVersion = 1;
+    World.platform = VER_PLATFORM_WIN32_NT;
+    World.moduleName = L"C:\\acc\\OruQuelt.exe";
+    World.bestFit[0x0141] = 'L';
+    World.bestFit[0x017A] = 'z';
+    Sys.GetVersionExA = FakeGetVersionExA;
+    Sys.GetModuleFileNameW = FakeGetModuleFileNameW;
+    Sys.GetShortPathNameW = FakeGetShortPathNameW;
+    Sys.WideCharToMultiByte = FakeWideCharToMultiByte;
+    Sys.MultiByteToWideChar = FakeMultiByteToWideChar;
+}
+
 void InstallShellFakes()
 {
     BeginWorld();

@@ -162,6 +162,20 @@ struct FakeWorld {
     std::vector<CLSID> classesAsked;    // CoCreateInstance, in order
     DWORD classContextSeen;             // and the context the last one was given
     int arraysDestroyed;                // SafeArrayDestroy calls
+
+    // ---- The program's own path (InstallPathFakes), in kernel32's entries
+    // looked up at run time. GetModuleFileNameW gives moduleName (failing
+    // where it is empty, cut as Windows cuts where it does not fit);
+    // GetShortPathNameW gives shortName for it, or the long name itself where
+    // shortName is empty, as on a volume without short names. The
+    // conversions are those of a Western code page: a character up to
+    // U+00FF is its own byte, bestFit lists the look-alikes the code page
+    // takes for characters it lacks unless WC_NO_BEST_FIT_CHARS is given,
+    // and any other character is the default "?".
+    std::wstring moduleName;
+    std::wstring shortName;
+    std::map<WCHAR, char> bestFit;
+    std::vector<DWORD> conversionFlags;  // WideCharToMultiByte, each call's flags
 };
 
 extern FakeWorld World;
@@ -208,6 +222,12 @@ void InstallDpiFakes(DpiSystem system);
 // The shell's world: a fresh world whose shell accepts every record and
 // opens every address. Its Shell_NotifyIconA and ShellExecuteA go into Sys.
 void InstallShellFakes();
+
+// The program's own path: a fresh world on the NT line at version 6.1, its
+// module C:\acc\OruQuelt.exe without a short name of its own, and the
+// look-alikes "L" for U+0141 and "z" for U+017A. The four kernel32 entries go
+// into Sys, with the version.
+void InstallPathFakes();
 
 // The fakes a test of its own puts into Sys by hand, answering from World
 // like the sets above: the pointer's position (cursorPosResult, point), the

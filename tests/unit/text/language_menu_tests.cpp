@@ -50,14 +50,6 @@ const FixtureFile Fixtures[] = {
 };
 const int FixtureCount = sizeof(Fixtures) / sizeof(Fixtures[0]);
 
-std::string Lower(std::string text)
-{
-    for (size_t i = 0; i < text.size(); i++)
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text[i] = (char)(text[i] - 'A' + 'a');
-    return text;
-}
-
 std::string ExeDirectory()
 {
     char path[MAX_PATH + 1] = {};
@@ -170,11 +162,11 @@ private:
     HMENU menu_;
 };
 
-// The text an item must show for a catalogue entry (lower-cased file name).
+// The text an item must show for a catalogue entry (the name on disk).
 std::string ListedAs(const std::string &entry)
 {
     for (int i = 0; i < FixtureCount; i++)
-        if (Lower(Fixtures[i].name) == entry)
+        if (Fixtures[i].name == entry)
             return Fixtures[i].listedAs;
     return "?";
 }
@@ -182,7 +174,7 @@ std::string ListedAs(const std::string &entry)
 int CatalogueIndexOf(const char *nameOnDisk)
 {
     for (int i = 0; i < LanguageCatalogueCount(); i++)
-        if (Lower(nameOnDisk) == LanguageCatalogueEntry(i))
+        if (nameOnDisk == std::string(LanguageCatalogueEntry(i)))
             return i;
     return -1;
 }
@@ -272,8 +264,8 @@ TEST(LanguageCatalogue, SearchedUntilAFileIsFoundThenKept)
     }
     ASSERT_EQ((int)onDisk.size(), LanguageCatalogueCount());
     for (int i = 0; i < LanguageCatalogueCount(); i++)
-        EXPECT_EQ(Lower(onDisk[i]), LanguageCatalogueEntry(i))
-            << "catalogue entry " << i << ": the search's order and lower case expected";
+        EXPECT_EQ(onDisk[i], LanguageCatalogueEntry(i))
+            << "catalogue entry " << i << ": the search's order and the name on disk expected";
 
     // ...but once there is a catalogue, files added later stay out of it.
     WriteFixture(ExeDirectory() + "late.lng", "");
@@ -323,7 +315,7 @@ TEST_F(LanguageMenuTest, ChoosingAFileMakesItActiveAndCurrent)
         ASSERT_TRUE(HandleLanguageCommand(id)) << "item " << id << " of " << c.name << " not taken";
 
         char expected[MAX_PATH + 1] = {};
-        strcpy(expected, (ExeDirectory() + Lower(c.name)).c_str());
+        strcpy(expected, (ExeDirectory() + c.name).c_str());
         EXPECT_STREQ(expected, GetSettings()->LangFile) << c.name;
         EXPECT_EQ(0, memcmp(expected, GetSettings()->LangFile, sizeof(expected)))
             << c.name << ": LangFile not zero-filled after the path";
