@@ -360,7 +360,7 @@ TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
         int left, bottom;       // the label's
     } steps[] = {
         {"the caret comes to the unaware window", Edit, false,
-         "GetWindowThreadProcessId GetDpiForSystem GetDpiForWindow MapWindowPoints", 179, 251},
+         "GetWindowThreadProcessId GetClassNameA GetDpiForSystem GetDpiForWindow MapWindowPoints", 179, 251},
         {"it stays there", Edit, false, "GetWindowThreadProcessId MapWindowPoints", 179, 251},
         {"and stays", Edit, false, "GetWindowThreadProcessId MapWindowPoints", 179, 251},
         {"the caret in the aware frame", frame, false, "GetWindowThreadProcessId GetDpiForWindow MapWindowPoints",
