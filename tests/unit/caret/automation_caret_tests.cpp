@@ -125,6 +125,14 @@ TEST_F(AutomationCaretTest, TheCaretOfTheFocusedElement)
              Uia.range.rectanglesBefore = Rectangle(392, 300, 8, 18);
          },
          true, {400, 300, 400, 318}},
+        {"a degenerate range at the end of a line: the line break has no rectangle, the character before",
+         [] {
+             Uia.range.rectangles.clear();
+             Uia.range.rectanglesBefore = Rectangle(392, 300, 8, 18);
+         },
+         true, {400, 300, 400, 318}},
+        {"a degenerate range where neither character has a rectangle",
+         [] { Uia.range.rectangles.clear(); }, false, {}},
         {"a degenerate range in an empty text",
          [] {
              Uia.range.rectangles.clear();

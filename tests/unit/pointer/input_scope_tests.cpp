@@ -12,9 +12,10 @@
 
 namespace {
 
+const char *const PointerTick =
+    "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout";
 const char *const FocusTick = "GetGUIThreadInfo GetWindowThreadProcessId GetKeyboardLayout";
-// The pointer's tick, and either when the window is another than the last
-// tick's: its class is read.
+// Either when the window is another than the last tick's: its class is read.
 const char *const NewPointerTick =
     "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetClassNameA GetKeyboardLayout";
 const char *const NewFocusTick = "GetGUIThreadInfo GetWindowThreadProcessId GetClassNameA GetKeyboardLayout";
