@@ -76,10 +76,11 @@ static void MoveCaret(int dx, int dy)
 class Provider;
 static Provider *Root;
 
-// The range at the caret: no width, and one rectangle, the painted caret.
+// A range about the caret, its endpoints counted in characters from it: -1
+// the start of the character before, 1 the end of the line break after.
 class CaretRange final : public ITextRangeProvider {
 public:
-    CaretRange() : references(1) {}
+    CaretRange() : references(1), start(0), end(0) {}
     STDMETHODIMP QueryInterface(REFIID iid, void **object)
     {
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, TextRangeProviderInterface)) {
@@ -100,7 +101,10 @@ public:
     }
     STDMETHODIMP Clone(ITextRangeProvider **range)
     {
-        *range = new CaretRange();
+        CaretRange *copy = new CaretRange();
+        copy->start = start;
+        copy->end = end;
+        *range = copy;
         return S_OK;
     }
     STDMETHODIMP Compare(ITextRangeProvider *, WINBOOL *same)
@@ -130,20 +134,21 @@ public:
         value->vt = VT_EMPTY;
         return S_OK;
     }
+    // Only the character before has a rectangle.
     STDMETHODIMP GetBoundingRectangles(SAFEARRAY **rectangles)
     {
-        bool shown = CaretShown != 0;
-        *rectangles = SafeArrayCreateVector(VT_R8, 0, shown ? 4 : 0);
+        bool before = CaretShown != 0 && start < 0;
+        *rectangles = SafeArrayCreateVector(VT_R8, 0, before ? 4 : 0);
         if (*rectangles == NULL)
             return E_OUTOFMEMORY;
-        if (!shown)
+        if (!before)
             return S_OK;
         RECT caret = CaretOnScreen();
         double *values = NULL;
         SafeArrayAccessData(*rectangles, (void **)&values);
-        values[0] = caret.left;
+        values[0] = caret.right - CARET_STEP;
         values[1] = caret.top;
-        values[2] = caret.right - caret.left;
+        values[2] = CARET_STEP;
         values[3] = caret.bottom - caret.top;
         SafeArrayUnaccessData(*rectangles);
         return S_OK;
@@ -159,10 +164,24 @@ public:
         *moved = 0;
         return S_OK;
     }
-    // The text is empty: no endpoint moves.
-    STDMETHODIMP MoveEndpointByUnit(enum TextPatternRangeEndpoint, enum TextUnit, int, int *moved)
+    // By characters, within the two beside the caret; an endpoint moved past
+    // the other takes it along. Where the caret is hidden there is no text.
+    STDMETHODIMP MoveEndpointByUnit(enum TextPatternRangeEndpoint endpoint, enum TextUnit, int count, int *moved)
     {
         *moved = 0;
+        if (CaretShown == 0)
+            return S_OK;
+        int *moving = endpoint == TextPatternRangeEndpoint_Start ? &start : &end;
+        int to = *moving + count;
+        to = to < -1 ? -1 : to > 1 ? 1 : to;
+        *moved = to - *moving;
+        *moving = to;
+        if (start > end) {
+            if (endpoint == TextPatternRangeEndpoint_Start)
+                end = start;
+            else
+                start = end;
+        }
         return S_OK;
     }
     STDMETHODIMP MoveEndpointByRange(enum TextPatternRangeEndpoint, ITextRangeProvider *,
@@ -182,6 +201,8 @@ public:
 
 private:
     LONG references;
+    int start;
+    int end;
 };
 
 // The window's element, with both text patterns.
