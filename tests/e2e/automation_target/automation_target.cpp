@@ -1,8 +1,10 @@
 // automation_target: a window that tells its caret only to UI Automation, as
 // Windows Terminal and WinUI programs do, for the end-to-end tests.
 //
-//   automation_target [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H
+//   automation_target [--class NAME] [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H
 //
+// --class NAME registers the window's class under NAME (a class of another
+// program's, "Chrome_WidgetWin_1").
 // The window paints a caret of CARET_W x CARET_H pixels at the client point
 // CARET_X, CARET_Y, black on its white client area; it has no system caret
 // and leaves WM_GETOBJECT for OBJID_CARET to DefWindowProc. For UiaRootObjectId
@@ -27,7 +29,7 @@
 //   asked caret tick T      each caret range or selection asked
 //   hidden / shown          after WM_APP + 5
 // The window is a captioned top-level window of class "Oru Automation Target
-// Class", titled "Automation Target". uiautomationcore.dll is looked up at
+// Class" (or --class's), titled "Automation Target". uiautomationcore.dll is looked up at
 // the first WM_GETOBJECT for UiaRootObjectId, and never where none comes.
 #include <windows.h>
 #include <ole2.h>
@@ -58,6 +60,7 @@ typedef HRESULT (WINAPI *HostProviderFunction)(HWND, IRawElementProviderSimple *
 
 static volatile LONG CaretShown = 1;
 static RECT Placement = { 200, 150, 400, 250 };
+static const char *ClassName = TARGET_CLASS;
 static ReturnProviderFunction ReturnProvider;
 static HostProviderFunction HostProvider;
 
@@ -369,6 +372,9 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
 
 static bool ParseArguments(int argc, char **argv)
 {
+    int named = ReadClassName(argc, argv, &ClassName);
+    argc -= named;
+    argv += named;
     int placed = ReadPlacement(argc, argv, &Placement);
     argc -= placed;
     argv += placed;
@@ -382,13 +388,13 @@ int main(int argc, char **argv)
 {
     setvbuf(stdout, NULL, _IONBF, 0);
     if (!ParseArguments(argc, argv)) {
-        fprintf(stderr, "usage: automation_target [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H\n");
+        fprintf(stderr, "usage: automation_target [--class NAME] [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H\n");
         return 3;
     }
     CoInitializeEx(NULL, COINIT_MULTITHREADED);
     Root = new Provider();
 
-    TargetWindow = CreateTargetWindow(TARGET_CLASS, "Automation Target", TargetProc, &Placement);
+    TargetWindow = CreateTargetWindow(ClassName, "Automation Target", TargetProc, &Placement);
     if (TargetWindow == NULL) {
         fprintf(stderr, "automation_target: no window (error %lu)\n", GetLastError());
         return 1;
