@@ -16,11 +16,12 @@ WineConsoleClass, and no browser runs here):
   IME window's thread itself is shown on Windows
   (tests/windows/program_classes.ps1)."""
 import re
+import time
 
 import rig
 from indicator_trace import wait_ticks
 from test_automation_caret import CREATE, CREATE_CALL, IMAGE
-from test_text_cursor import Typing, gui_thread, settings_text
+from test_text_cursor import Typing, gui_thread, settings_text, shown
 
 CLASS_CALL = re.compile(r':Call user32\.GetClassNameA\(([0-9a-f]+),.* ret=([0-9a-f]+)$')
 IME_CALL = re.compile(r':Call imm32\.ImmGetDefaultIMEWnd\(([0-9a-f]+)\) ret=([0-9a-f]+)$')
@@ -74,15 +75,20 @@ class ProgramClasses(Typing):
                                        timeout=15)
                 self.assertTrue(asked, 'the caret thread did not ask the caret object %d times: %r'
                                 % (QUESTIONS, output.lines[-4:]))
-                self.assert_stays_hidden(wine, 'beside a caret object with no location')
+                hidden = True
+                for _ in range(3):
+                    time.sleep(0.5)
+                    hidden = hidden and shown(wine) is None
                 clients = self.own_calls(program, CREATE_CALL)
+                # Ended before the checks, so that the next case starts a program of its own.
+                self.assertEqual(program.close(), 0)
+                wine.probe('post', '0x%x' % handle, rig.WM_CLOSE, 0, 0)
+                wine.probe('gone', '0x%x' % handle, 10000)
+                self.assertTrue(hidden, 'the label showed beside a caret object with no location')
                 # Wine 8: both client classes tried once, neither made; Wine 10: the newer made.
                 self.assertIn(len(clients), made, 'the program made %d UI Automation clients beside a window of '
                               'class %s with no caret, expected %s: %r; trace in %s'
                               % (len(clients), class_name, made, clients, program.trace_path))
-                self.assertEqual(program.close(), 0)
-                wine.probe('post', '0x%x' % handle, rig.WM_CLOSE, 0, 0)
-                wine.probe('gone', '0x%x' % handle, 10000)
 
     def test_a_consoles_ime_window_asked_once_per_change(self):
         wine = self.prefix(desktop=True)
