@@ -125,6 +125,16 @@ function FindWindow([string] $class) {
     return $null
 }
 
+# Every window of the console host's class.
+function ConsoleWindows {
+    $window = [IntPtr]::Zero
+    while ($true) {
+        $window = [OruClasses.User32]::FindWindowExA([IntPtr]::Zero, $window, 'ConsoleWindowClass', [NullString]::Value)
+        if ($window -eq [IntPtr]::Zero) { return }
+        $window
+    }
+}
+
 function WindowClassName([IntPtr] $window) {
     $name = New-Object System.Text.StringBuilder 257
     [void][OruClasses.User32]::GetClassNameA($window, $name, $name.Capacity)
@@ -304,16 +314,14 @@ try {
     if ($russianPixels -eq $englishPixels) { throw "notepad-ru: the label shows the same pixels as in English" }
     Say 'notepad-ru: the label differs from the English one'
 
-    # The classic console: its window, of the console host's own class.
+    # The classic console: its window, of the console host's own class; the
+    # runner's own consoles have theirs already, hidden.
+    $before = @(ConsoleWindows)
     $console = Start-Process -FilePath 'conhost.exe' -ArgumentList 'cmd.exe' -PassThru
     $processes += $console
     $consoleWindow = WaitFor {
-        $w = FindWindow 'ConsoleWindowClass'
-        if ($w) {
-            [uint32]$owner = 0
-            [void][OruClasses.User32]::GetWindowThreadProcessId($w, [ref]$owner)
-            if ($owner -ne $console.Id) { $w }
-        }
+        ConsoleWindows | Where-Object { $before -notcontains $_ -and [OruClasses.User32]::IsWindowVisible($_) } |
+            Select-Object -First 1
     } ($Seconds * 1000)
     if (-not $consoleWindow) { throw 'the console host showed no window of class ConsoleWindowClass' }
     [uint32]$named = 0
@@ -325,7 +333,7 @@ try {
     $consoleCaret = SystemCaret $consoleWindow
     [void](LabelBeside $program.Id $consoleCaret 'console-ru')
     $consolePixels = SettledPixels $program.Id $englishPixels
-    Shot 'console-ru'
+    Shot 'console-ru-settled'
     if ($consolePixels -eq $englishPixels) {
         throw 'console-ru: the label beside the console shows the English picture, the language the console started with'
     }
