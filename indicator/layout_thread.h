@@ -19,8 +19,8 @@ enum LayoutAsker { LAYOUT_FOR_POINTER, LAYOUT_FOR_FOCUS, LAYOUT_ASKER_COUNT };
 // folder when the first console is met), or the window's own thread again
 // where imm32 or that answer is missing.
 //
-// Asked when the window (or its thread) differs from the one the asker
-// asked about last, or than the other asker's: the window's class
+// Asked when the window (or its thread) is neither the one this asker
+// asked about last nor the other asker's: the window's class
 // (GetClassNameA), and for a console the IME window and its thread, two
 // calls more. The same window again costs no call.
 DWORD LayoutThreadOf(LayoutAsker asker, HWND window, DWORD thread);
