@@ -60,8 +60,9 @@ EXPECTED = [
     (r'(x11drv|cursor|keyboard):(load_xinerama|get_work_area|X11DRV_|x11drv_xinput2_)',
      "the test's X server (Xvfb): no Xinerama, XInput2 or Xcursor, no work-area hints, and its "
      'keyboard map'),
-    (r'x11drv:window_configure_notify Ignoring window 0x[0-9a-f]+/[0-9a-f]+ no-op config ',
-     "Wine 10's X11 driver passing over an X server event that changes nothing about a window"),
+    (r'x11drv:window_configure_notify Ignoring window 0x[0-9a-f]+/[0-9a-f]+ (no-op|old) config ',
+     "Wine 10's X11 driver passing over an X server event that changes nothing about a window, or "
+     'that an event of its own has already overtaken (as the X server happens to order them)'),
     (r'(vulkan:(vulkan_init_once|d3dkmt_init_vulkan) |system:lock_display_devices Failed to find any vulkan GPU$)',
      'no Vulkan library or GPU on the test machine, which the display code of Wine 10 looks for'),
 ]
