@@ -177,6 +177,18 @@ static HRESULT RectangleOf(IUIAutomationTextRange *range, RECT *caret, Rectangle
     return asked;
 }
 
+// The edge of the character the range was widened to: its leading edge for
+// the character after the caret, its trailing edge for the one before.
+static void CaretAtEdge(RECT *caret, bool after, RECT *screen, bool *found)
+{
+    if (after)
+        caret->right = caret->left;
+    else
+        caret->left = caret->right;
+    *screen = *caret;
+    *found = true;
+}
+
 // The caret of a range; a failed call says so in its result.
 static HRESULT CaretOfRange(IUIAutomationTextRange *range, RECT *screen, bool *found)
 {
@@ -191,26 +203,32 @@ static HRESULT CaretOfRange(IUIAutomationTextRange *range, RECT *screen, bool *f
         *found = true;
         return S_OK;
     }
-    // No rectangle: the range has no width. The character after it, or
-    // else the one before.
+    // No rectangle: the range has no width. The character after it; where
+    // there is none, or it has no rectangle either (the line break at the
+    // end of a line), the range back at the caret and the one before it.
     int moved = 0;
-    bool after = true;
     asked = range->MoveEndpointByUnit(TextPatternRangeEndpoint_End, TextUnit_Character, 1, &moved);
-    if (SUCCEEDED(asked) && moved == 0) {
-        after = false;
-        asked = range->MoveEndpointByUnit(TextPatternRangeEndpoint_Start, TextUnit_Character, -1, &moved);
+    if (FAILED(asked))
+        return asked;
+    if (moved != 0) {
+        asked = RectangleOf(range, &caret, &rectangles);
+        if (FAILED(asked))
+            return asked;
+        if (rectangles == CARET_RECTANGLE) {
+            CaretAtEdge(&caret, true, screen, found);
+            return S_OK;
+        }
+        asked = range->MoveEndpointByUnit(TextPatternRangeEndpoint_End, TextUnit_Character, -1, &moved);
+        if (FAILED(asked) || moved == 0)
+            return asked;
     }
+    asked = range->MoveEndpointByUnit(TextPatternRangeEndpoint_Start, TextUnit_Character, -1, &moved);
     if (FAILED(asked) || moved == 0)
         return asked;
     asked = RectangleOf(range, &caret, &rectangles);
     if (FAILED(asked) || rectangles != CARET_RECTANGLE)
         return asked;
-    if (after)
-        caret.right = caret.left;
-    else
-        caret.left = caret.right;
-    *screen = caret;
-    *found = true;
+    CaretAtEdge(&caret, false, screen, found);
     return S_OK;
 }
 

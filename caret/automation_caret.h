@@ -47,7 +47,8 @@ extern AutomationClasses Automation;
 // rectangle of that range that has a height and a width of at least 0. A
 // range with no rectangle at all (a caret between two characters) is
 // widened to the character after it, whose leading edge is the caret, or
-// where there is none to the character before it, whose trailing edge is;
+// where there is none, or it has no rectangle either (the line break at the
+// end of a line), to the character before it, whose trailing edge is;
 // the caret's height is that character's. UI Automation answers in the
 // physical pixels of the screen, which the program, aware of the display
 // scale, sees as they are: no scale is asked or applied.

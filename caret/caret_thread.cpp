@@ -1,6 +1,7 @@
 #include "caret/caret_thread.h"
 
 #include "platform/system_calls.h"
+#include "platform/window_kind.h"
 #include "caret/accessible_caret.h"
 #include "caret/automation_caret.h"
 #include "caret/caret_dpi.h"
@@ -17,6 +18,24 @@ static CaretThreadState Worker;
 // The scale of the window asked about last, the caret thread's own.
 static CaretScale AskedScale;
 
+// The kind of the window asked about last, read when the questions come to
+// another window, the caret thread's own.
+struct AskedKindState {
+    HWND window;
+    WindowKind kind;
+};
+
+static AskedKindState AskedKind;
+
+static WindowKind KindOfAskedWindow(HWND window)
+{
+    if (AskedKind.window != window) {
+        AskedKind.window = window;
+        AskedKind.kind = WindowKindOf(window);
+    }
+    return AskedKind.kind;
+}
+
 // The work for one question about window (NULL: let the kept caret object
 // go): the answer, stamped with the clock.
 static void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
@@ -28,6 +47,7 @@ static void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
     if (window == NULL) {
         ReleaseAccessibleCaret();
         ReleaseAutomationCaret();
+        AskedKind.window = NULL;
     } else {
         fresh.found = LocateAccessibleCaret(window, &fresh.screen);
         // The answer is in the screen coordinates the window's process sees,
@@ -35,8 +55,10 @@ static void AnswerCaretQuestion(LONG serial, HWND window, CaretAnswer *answer)
         if (fresh.found)
             AccessibleCaretToScreen(window, &fresh.screen, &AskedScale);
         // UI Automation last, where neither caret is: its answer is in the
-        // screen's own pixels.
-        if (fresh.found)
+        // screen's own pixels. Never of a browser engine's window, which it
+        // would keep in its costly accessibility mode: there the accessible
+        // caret's answer stands, caret or none.
+        if (fresh.found || KindOfAskedWindow(window) == WINDOW_BROWSER)
             ReleaseAutomationCaret();
         else
             fresh.found = LocateAutomationCaret(window, &fresh.screen);
@@ -53,6 +75,8 @@ static DWORD WINAPI CaretThreadMain(LPVOID unused)
     bool joined = EnterAccessibility();
     CaretScale none = {};
     AskedScale = none;
+    AskedKindState noKind = {};
+    AskedKind = noKind;
     LONG answered = 0;
     while (WaitForSingleObject(Worker.wake, INFINITE) == WAIT_OBJECT_0 && !CaretThreadAskedToEnd()) {
         HWND window = NULL;

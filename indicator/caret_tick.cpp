@@ -8,6 +8,7 @@
 #include "caret/label_place.h"
 #include "caret/label_window.h"
 #include "indicator/cursor_choice.h"
+#include "indicator/layout_thread.h"
 #include "pictures/layout_class.h"
 
 #define UNSHOWN_THREAD_FLAGS (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE)
@@ -129,12 +130,14 @@ void CaretTick(const GUITHREADINFO *info)
         StopCaretTick();
         return;
     }
+    // Found as the focus comes to the window, whether it has a caret yet or not.
+    DWORD layoutThread = LayoutThreadOf(LAYOUT_FOR_FOCUS, info->hwndFocus, thread);
     RECT caret;
     if (!FindCaret(info, &caret)) {
         HideLabel();
         return;
     }
-    int layoutClass = IndicatorClassOf(Sys.GetKeyboardLayout(thread));
+    int layoutClass = IndicatorClassOf(Sys.GetKeyboardLayout(layoutThread));
     if (layoutClass == LAYOUT_UNRECOGNISED) {
         HideLabel();
         return;

@@ -16,7 +16,9 @@
 //
 // With a system caret and nothing changed it makes three system calls
 // (GetWindowThreadProcessId, MapWindowPoints, GetKeyboardLayout) besides
-// the Caps Lock key that the tick reads once for the cursor too, and moves,
+// the Caps Lock key that the tick reads once for the cursor too (the
+// layout's thread is found when the focus comes to a window: a console's is
+// another than the one the window names, layout_thread.h), and moves,
 // shows, draws and allocates nothing; the caret host's display scale is
 // asked when the caret comes to a window (caret_dpi.h), and from Windows 8.1
 // to 10 version 1511 and on Vista to 8, which tell a window's scale only by

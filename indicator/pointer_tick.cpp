@@ -2,6 +2,7 @@
 
 #include "platform/system_calls.h"
 #include "indicator/cursor_choice.h"
+#include "indicator/layout_thread.h"
 #include "pictures/layout_class.h"
 #include "pointer/change_detector.h"
 #include "pointer/system_cursor.h"
@@ -36,7 +37,7 @@ void ShowWindowUnderPointer()
     if (!Sys.IsWindow(window))
         return;
 
-    ShowLayoutOfThread(Sys.GetWindowThreadProcessId(window, NULL));
+    ShowLayoutOfThread(LayoutThreadOf(LAYOUT_FOR_POINTER, window, Sys.GetWindowThreadProcessId(window, NULL)));
 }
 
 // The I-beam is one shape for the whole screen, so in this scope it tells
@@ -48,5 +49,5 @@ void ShowKeyboardTarget(const GUITHREADINFO *info)
     HWND target = info->hwndFocus != NULL ? info->hwndFocus : info->hwndActive;
     if (target == NULL)
         return;
-    ShowLayoutOfThread(Sys.GetWindowThreadProcessId(target, NULL));
+    ShowLayoutOfThread(LayoutThreadOf(LAYOUT_FOR_POINTER, target, Sys.GetWindowThreadProcessId(target, NULL)));
 }

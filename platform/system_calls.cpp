@@ -57,12 +57,15 @@ const SystemExport SystemExports[] = {
       WINDOWS_2000 },
     // OLE Automation, for the rectangles UI Automation answers in.
     { &Sys.SafeArrayDestroy, "SafeArrayDestroy", LIBRARY_OLEAUT32, WINDOWS_95, WINDOWS_NT_3_51 },
+    // The input method manager: every Windows 98 and NT 4.0, the 95 of the
+    // East Asian editions only.
+    { &Sys.ImmGetDefaultIMEWnd, "ImmGetDefaultIMEWnd", LIBRARY_IMM32, WINDOWS_98, WINDOWS_NT_4 },
 };
 
 const int SystemExportCount = sizeof(SystemExports) / sizeof(SystemExports[0]);
 
 static const char *const LibraryNames[LIBRARY_COUNT] = {
-    "user32.dll", "kernel32.dll", "comctl32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll",
+    "user32.dll", "kernel32.dll", "comctl32.dll", "ole32.dll", "oleacc.dll", "oleaut32.dll", "imm32.dll",
 };
 
 const char *SystemLibraryName(SystemLibrary library)
@@ -107,6 +110,7 @@ static bool FillSystemCalls()
     Sys.GetTickCount = GetTickCount;
     Sys.GetWindowRect = GetWindowRect;
     Sys.MapWindowPoints = MapWindowPoints;
+    Sys.GetClassNameA = GetClassNameA;
     Sys.libraryAsked[LIBRARY_USER32] = true;
     LookUpExports(LIBRARY_USER32, GetModuleHandleA(LibraryNames[LIBRARY_USER32]));
     Sys.libraryAsked[LIBRARY_KERNEL32] = true;

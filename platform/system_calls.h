@@ -1,6 +1,7 @@
 // The program's door to the system: the calls whose answers the program
 // cannot choose (the Windows version, the pointer and the window under it,
-// other threads' keyboard layouts, the Caps Lock state, the names of
+// other threads' keyboard layouts, the class of another program's window,
+// the Caps Lock state, the names of
 // languages, the system cursor, the shell, the foreground thread's focus and
 // caret, the monitors, the colours of the user's scheme, the clock, the time
 // of the last input and the display scale other programs' windows run at),
@@ -30,6 +31,7 @@ enum SystemLibrary {
     LIBRARY_OLE32,      // loaded by the caret thread at its first question
     LIBRARY_OLEACC,     // loaded by the caret thread after ole32, if ole32 has COM
     LIBRARY_OLEAUT32,   // loaded by the caret thread at its first UI Automation question
+    LIBRARY_IMM32,      // loaded at the first console window met
     LIBRARY_COUNT
 };
 
@@ -51,6 +53,7 @@ struct SystemCalls {
     DWORD (WINAPI *GetTickCount)(void);
     BOOL (WINAPI *GetWindowRect)(HWND window, LPRECT rect);
     int (WINAPI *MapWindowPoints)(HWND from, HWND to, LPPOINT points, UINT count);
+    int (WINAPI *GetClassNameA)(HWND window, LPSTR name, int size);
 
     // run time, user32
     BOOL (WINAPI *SetSystemCursor)(HCURSOR cursor, DWORD id);
@@ -90,6 +93,9 @@ struct SystemCalls {
     HRESULT (WINAPI *AccessibleObjectFromWindow)(HWND window, DWORD object, REFIID interfaceId,
                                                  void **found);
     HRESULT (WINAPI *SafeArrayDestroy)(SAFEARRAY *array);
+
+    // run time, imm32
+    HWND (WINAPI *ImmGetDefaultIMEWnd)(HWND window);
 
     // Set, for each library, before it is loaded and its entries looked up,
     // so that a system without it is asked once. A table put back as it

@@ -1,8 +1,10 @@
 // automation_target: a window that tells its caret only to UI Automation, as
 // Windows Terminal and WinUI programs do, for the end-to-end tests.
 //
-//   automation_target [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H
+//   automation_target [--class NAME] [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H
 //
+// --class NAME registers the window's class under NAME (a class of another
+// program's, "Chrome_WidgetWin_1").
 // The window paints a caret of CARET_W x CARET_H pixels at the client point
 // CARET_X, CARET_Y, black on its white client area; it has no system caret
 // and leaves WM_GETOBJECT for OBJID_CARET to DefWindowProc. For UiaRootObjectId
@@ -27,7 +29,7 @@
 //   asked caret tick T      each caret range or selection asked
 //   hidden / shown          after WM_APP + 5
 // The window is a captioned top-level window of class "Oru Automation Target
-// Class", titled "Automation Target". uiautomationcore.dll is looked up at
+// Class" (or --class's), titled "Automation Target". uiautomationcore.dll is looked up at
 // the first WM_GETOBJECT for UiaRootObjectId, and never where none comes.
 #include <windows.h>
 #include <ole2.h>
@@ -58,6 +60,7 @@ typedef HRESULT (WINAPI *HostProviderFunction)(HWND, IRawElementProviderSimple *
 
 static volatile LONG CaretShown = 1;
 static RECT Placement = { 200, 150, 400, 250 };
+static const char *ClassName = TARGET_CLASS;
 static ReturnProviderFunction ReturnProvider;
 static HostProviderFunction HostProvider;
 
@@ -76,10 +79,11 @@ static void MoveCaret(int dx, int dy)
 class Provider;
 static Provider *Root;
 
-// The range at the caret: no width, and one rectangle, the painted caret.
+// A range about the caret, its endpoints counted in characters from it: -1
+// the start of the character before, 1 the end of the line break after.
 class CaretRange final : public ITextRangeProvider {
 public:
-    CaretRange() : references(1) {}
+    CaretRange() : references(1), start(0), end(0) {}
     STDMETHODIMP QueryInterface(REFIID iid, void **object)
     {
         if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, TextRangeProviderInterface)) {
@@ -100,7 +104,10 @@ public:
     }
     STDMETHODIMP Clone(ITextRangeProvider **range)
     {
-        *range = new CaretRange();
+        CaretRange *copy = new CaretRange();
+        copy->start = start;
+        copy->end = end;
+        *range = copy;
         return S_OK;
     }
     STDMETHODIMP Compare(ITextRangeProvider *, WINBOOL *same)
@@ -130,20 +137,21 @@ public:
         value->vt = VT_EMPTY;
         return S_OK;
     }
+    // Only the character before has a rectangle.
     STDMETHODIMP GetBoundingRectangles(SAFEARRAY **rectangles)
     {
-        bool shown = CaretShown != 0;
-        *rectangles = SafeArrayCreateVector(VT_R8, 0, shown ? 4 : 0);
+        bool before = CaretShown != 0 && start < 0;
+        *rectangles = SafeArrayCreateVector(VT_R8, 0, before ? 4 : 0);
         if (*rectangles == NULL)
             return E_OUTOFMEMORY;
-        if (!shown)
+        if (!before)
             return S_OK;
         RECT caret = CaretOnScreen();
         double *values = NULL;
         SafeArrayAccessData(*rectangles, (void **)&values);
-        values[0] = caret.left;
+        values[0] = caret.right - CARET_STEP;
         values[1] = caret.top;
-        values[2] = caret.right - caret.left;
+        values[2] = CARET_STEP;
         values[3] = caret.bottom - caret.top;
         SafeArrayUnaccessData(*rectangles);
         return S_OK;
@@ -159,10 +167,24 @@ public:
         *moved = 0;
         return S_OK;
     }
-    // The text is empty: no endpoint moves.
-    STDMETHODIMP MoveEndpointByUnit(enum TextPatternRangeEndpoint, enum TextUnit, int, int *moved)
+    // By characters, within the two beside the caret; an endpoint moved past
+    // the other takes it along. Where the caret is hidden there is no text.
+    STDMETHODIMP MoveEndpointByUnit(enum TextPatternRangeEndpoint endpoint, enum TextUnit, int count, int *moved)
     {
         *moved = 0;
+        if (CaretShown == 0)
+            return S_OK;
+        int *moving = endpoint == TextPatternRangeEndpoint_Start ? &start : &end;
+        int to = *moving + count;
+        to = to < -1 ? -1 : to > 1 ? 1 : to;
+        *moved = to - *moving;
+        *moving = to;
+        if (start > end) {
+            if (endpoint == TextPatternRangeEndpoint_Start)
+                end = start;
+            else
+                start = end;
+        }
         return S_OK;
     }
     STDMETHODIMP MoveEndpointByRange(enum TextPatternRangeEndpoint, ITextRangeProvider *,
@@ -182,6 +204,8 @@ public:
 
 private:
     LONG references;
+    int start;
+    int end;
 };
 
 // The window's element, with both text patterns.
@@ -348,6 +372,9 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
 
 static bool ParseArguments(int argc, char **argv)
 {
+    int named = ReadClassName(argc, argv, &ClassName);
+    argc -= named;
+    argv += named;
     int placed = ReadPlacement(argc, argv, &Placement);
     argc -= placed;
     argv += placed;
@@ -361,13 +388,13 @@ int main(int argc, char **argv)
 {
     setvbuf(stdout, NULL, _IONBF, 0);
     if (!ParseArguments(argc, argv)) {
-        fprintf(stderr, "usage: automation_target [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H\n");
+        fprintf(stderr, "usage: automation_target [--class NAME] [--at X Y W H] CARET_X CARET_Y CARET_W CARET_H\n");
         return 3;
     }
     CoInitializeEx(NULL, COINIT_MULTITHREADED);
     Root = new Provider();
 
-    TargetWindow = CreateTargetWindow(TARGET_CLASS, "Automation Target", TargetProc, &Placement);
+    TargetWindow = CreateTargetWindow(ClassName, "Automation Target", TargetProc, &Placement);
     if (TargetWindow == NULL) {
         fprintf(stderr, "automation_target: no window (error %lu)\n", GetLastError());
         return 1;

@@ -16,9 +16,16 @@
 //                                     client area, with a left margin of 40,
 //                                     which has the focus while the window
 //                                     has it: a system caret
+//   caret_target [--at X Y W H] system X Y W H
+//                                     the window's own system caret of W x H
+//                                     pixels at the client point X, Y, made
+//                                     while it has the focus (as the console
+//                                     host keeps one in its window)
 //   caret_target none                 no caret at all: no system caret, and
 //                                     WM_GETOBJECT left to DefWindowProc
 //
+// --class NAME, first of all, registers the window's class under NAME (a
+// class of another program's: "ConsoleWindowClass", "Chrome_WidgetWin_1").
 // --at places the window at X, Y with a size of W x H (else at 200, 150,
 // 400 x 250), all in the units the window's process sees. Built twice: as
 // caret_target.exe, aware of the display scale, and as
@@ -47,7 +54,7 @@
 //   located L T R B              each time accLocation answers (screen)
 //   moved L T R B tick T         each time the caret moves (screen)
 // The window is a captioned top-level window of class "Oru Caret Target
-// Class", titled "Caret Target".
+// Class" (or --class's), titled "Caret Target".
 #include <windows.h>
 #include <oleacc.h>
 
@@ -66,6 +73,8 @@ static bool Accessible;
 static DWORD AnswerDelay;   // milliseconds each accLocation takes
 static bool EndInCall;      // the next accLocation ends the process
 static bool WithEdit;       // an EDIT control has the system caret
+static bool OwnCaret;       // the window has a system caret of its own
+static const char *ClassName = TARGET_CLASS;
 static HWND EditControl;
 static RECT Placement = { 200, 150, 400, 250 };  // left, top, width, height
 
@@ -249,6 +258,16 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_SETFOCUS:
         if (EditControl != NULL)
             SetFocus(EditControl);
+        if (OwnCaret) {
+            CreateCaret(window, NULL, CaretInClient.right - CaretInClient.left,
+                        CaretInClient.bottom - CaretInClient.top);
+            SetCaretPos(CaretInClient.left, CaretInClient.top);
+            ShowCaret(window);
+        }
+        return 0;
+    case WM_KILLFOCUS:
+        if (OwnCaret)
+            DestroyCaret();
         return 0;
     case WM_SIZE:
         if (EditControl != NULL)
@@ -282,6 +301,9 @@ static LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPA
 
 static bool ParseArguments(int argc, char **argv)
 {
+    int named = ReadClassName(argc, argv, &ClassName);
+    argc -= named;
+    argv += named;
     if (argc >= 3 && strcmp(argv[1], "--slow") == 0) {
         AnswerDelay = (DWORD)atol(argv[2]);
         argc -= 2;
@@ -298,6 +320,11 @@ static bool ParseArguments(int argc, char **argv)
         WithEdit = true;
         return true;
     }
+    if (argc == 6 && strcmp(argv[1], "system") == 0) {
+        OwnCaret = true;
+        ReadCaret(argv + 2);
+        return true;
+    }
     if (argc != 6 || strcmp(argv[1], "accessible") != 0)
         return false;
     Accessible = true;
@@ -309,8 +336,9 @@ int main(int argc, char **argv)
 {
     setvbuf(stdout, NULL, _IONBF, 0);
     if (!ParseArguments(argc, argv)) {
-        fprintf(stderr, "usage: caret_target [--slow MS] [--at X Y W H] accessible X Y W H | "
-                        "caret_target [--at X Y W H] edit | caret_target none\n");
+        fprintf(stderr, "usage: caret_target [--class NAME] [--slow MS] [--at X Y W H] accessible X Y W H | "
+                        "caret_target [--class NAME] [--at X Y W H] edit | "
+                        "caret_target [--class NAME] [--at X Y W H] system X Y W H | caret_target none\n");
         return 3;
     }
     CoInitialize(NULL);
@@ -318,7 +346,7 @@ int main(int argc, char **argv)
     HDC screen = GetDC(NULL);
     printf("dpi %d\n", GetDeviceCaps(screen, LOGPIXELSX));
     ReleaseDC(NULL, screen);
-    TargetWindow = CreateTargetWindow(TARGET_CLASS, "Caret Target", TargetProc, &Placement);
+    TargetWindow = CreateTargetWindow(ClassName, "Caret Target", TargetProc, &Placement);
     if (TargetWindow == NULL) {
         fprintf(stderr, "caret_target: no window (error %lu)\n", GetLastError());
         return 1;

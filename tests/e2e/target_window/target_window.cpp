@@ -19,6 +19,14 @@ int ReadPlacement(int argc, char **argv, RECT *placement)
     return 5;
 }
 
+int ReadClassName(int argc, char **argv, const char **className)
+{
+    if (argc < 3 || strcmp(argv[1], "--class") != 0)
+        return 0;
+    *className = argv[2];
+    return 2;
+}
+
 void ReadCaret(char **arguments)
 {
     CaretInClient.left = atol(arguments[0]);

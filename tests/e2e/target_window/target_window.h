@@ -21,6 +21,12 @@ extern RECT CaretInClient;  // the painted caret, in the window's client coordin
 // gives how many arguments it read (5 or 0).
 int ReadPlacement(int argc, char **argv, RECT *placement);
 
+// Reads "--class NAME" at the start of the arguments after the program's
+// name, if it stands there, into *className (a class of another program's
+// name: "ConsoleWindowClass", "Chrome_WidgetWin_1"); gives how many
+// arguments it read (2 or 0).
+int ReadClassName(int argc, char **argv, const char **className);
+
 // Reads the caret's X Y W H from four arguments into CaretInClient.
 void ReadCaret(char **arguments);
 

@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <functional>
+#include <vector>
 
 #include "accessible_fakes.h"
 #include "automation_fakes.h"
@@ -125,6 +126,14 @@ TEST_F(AutomationCaretTest, TheCaretOfTheFocusedElement)
              Uia.range.rectanglesBefore = Rectangle(392, 300, 8, 18);
          },
          true, {400, 300, 400, 318}},
+        {"a degenerate range at the end of a line: the line break has no rectangle, the character before",
+         [] {
+             Uia.range.rectangles.clear();
+             Uia.range.rectanglesBefore = Rectangle(392, 300, 8, 18);
+         },
+         true, {400, 300, 400, 318}},
+        {"a degenerate range where neither character has a rectangle",
+         [] { Uia.range.rectangles.clear(); }, false, {}},
         {"a degenerate range in an empty text",
          [] {
              Uia.range.rectangles.clear();
@@ -310,9 +319,12 @@ TEST_F(AutomationCaretTest, TheElementIsFoundAgainWhenItLosesTheFocusOrFails)
 
 TestCaretObject CaretObject;
 bool AnswersCaretObject;
+std::vector<LONG> ObjectsAsked;    // the object of each WM_GETOBJECT the window received
 
 LRESULT CALLBACK CaretObjectWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_GETOBJECT)
+        ObjectsAsked.push_back((LONG)lParam);
     if (message == WM_GETOBJECT && (LONG)lParam == OBJID_CARET && AnswersCaretObject)
         return LresultFromObject(IID_IAccessible, wParam, &CaretObject);
     return DefWindowProcA(window, message, wParam, lParam);
@@ -418,6 +430,65 @@ TEST_F(AutomationTickTest, TheThreeWaysInTheirOrder)
         EXPECT_EQ(c.made, ClientsAsked());
         HideLabel();
     }
+}
+
+// The programs told by their window's class (classes x the ways asked):
+// beside a browser engine's window the accessible caret's answer is final,
+// caret or none, and UI Automation's client is never made; beside any other
+// window UI Automation comes where the accessible caret finds none. Of the
+// window only the caret object is asked for (OBJID_CARET), and of that
+// object only its location.
+TEST_F(AutomationTickTest, ABrowserEnginesWindowIsNeverAskedByUIAutomation)
+{
+    const struct {
+        const char *className;
+        bool browser;
+    } classes[] = {
+        {"Chrome_WidgetWin_1", true},            // Chrome, Edge, Electron's programs
+        {"Chrome_WidgetWin_0", true},
+        {"Chrome_RenderWidgetHostHWND", true},   // a Chromium page
+        {"MozillaWindowClass", true},            // Firefox
+        {"Caret Test Automation Window", false},
+        {"ConsoleWindowClass", false},
+    };
+    const struct {
+        const char *what;
+        bool answers;       // the window hands out the caret object
+        LONG height;        // of the object's location
+    } carets[] = {
+        {"an accessible caret", true, 18},
+        {"a caret object without a location", true, 0},
+        {"no caret object", false, 0},
+    };
+    for (const auto &k : classes) {
+        for (const auto &c : carets) {
+            SCOPED_TRACE(testing::Message() << k.className << ", " << c.what);
+            EndCaretAsking(2000);
+            ReleaseAccessibleCaret();
+            InstallAutomationFakes(window_);
+            World.windowClasses[window_] = k.className;
+            AnswersCaretObject = c.answers;
+            CaretObject.height = c.height;
+            CaretObject.located = 0;
+            ObjectsAsked.clear();
+            GUITHREADINFO info = Info();
+            ASSERT_NO_FATAL_FAILURE(AnsweredTick(&info));
+            bool accessible = c.answers && c.height > 0;
+            bool automation = !accessible && !k.browser;
+            RECT place = {};
+            EXPECT_EQ(accessible || automation, LabelShown(&place));
+            if (accessible)
+                EXPECT_EQ(600 + 2 + 2, place.left);
+            else if (automation)
+                EXPECT_EQ(400 + 1 + 2, place.left);
+            EXPECT_EQ(automation ? 1 : 0, ClientsAsked());
+            for (LONG object : ObjectsAsked)
+                EXPECT_EQ((LONG)OBJID_CARET, object);
+            EXPECT_EQ(c.answers ? 1 : 0, CaretObject.located);
+            HideLabel();
+        }
+    }
+    CaretObject.height = 18;
 }
 
 // UI Automation's rectangle is in the screen's own pixels: beside a window

@@ -31,6 +31,11 @@ HRESULT FakeTextRange::GetBoundingRectangles(SAFEARRAY **boundingRects)
     *boundingRects = NULL;
     if (FAILED(rectanglesResult))
         return rectanglesResult;
+    if (endMoved != 0 && startMoved != 0) {
+        ++Uia.arraysMade;
+        *boundingRects = SafeArrayCreateVector(VT_R8, 0, 0);
+        return S_OK;
+    }
     const std::vector<double> &now = endMoved != 0 ? rectanglesAfter : startMoved != 0 ? rectanglesBefore
                                                                                          : rectangles;
     SAFEARRAY *array = SafeArrayCreateVector(VT_R8, 0, (ULONG)now.size());
@@ -54,6 +59,8 @@ HRESULT FakeTextRange::MoveEndpointByUnit(enum TextPatternRangeEndpoint endpoint
         return E_INVALIDARG;
     if (endpoint == TextPatternRangeEndpoint_End && count == 1)
         *moved = endMoves;
+    else if (endpoint == TextPatternRangeEndpoint_End && count == -1)
+        *moved = endMoved > 0 ? -1 : 0;
     else if (endpoint == TextPatternRangeEndpoint_Start && count == -1)
         *moved = -startMoves;
     else

@@ -22,7 +22,9 @@ struct FakeReferences {
 // The range: its rectangles (four doubles each: left, top, width, height)
 // as it is, after its end moved one character on, and after its start
 // moved one character back; how far each move goes (0: the range is at the
-// end or the start of the text).
+// end or the start of the text). The end moves back only as far as it
+// moved on; a range over the characters on both sides of the caret has no
+// rectangle that would do.
 class FakeTextRange : public IUIAutomationTextRange {
 public:
     FakeReferences refs;

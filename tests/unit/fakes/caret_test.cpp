@@ -5,6 +5,7 @@
 #include "caret/caret_exchange.h"
 #include "caret/label_window.h"
 #include "indicator/caret_tick.h"
+#include "indicator/layout_thread.h"
 #include "settings/settings.h"
 
 void PumpMessages()
@@ -59,6 +60,7 @@ void CaretTest::SetUp()
     SetOptions(false, false);
     SetFlagsShown(false);
     InstallCaretFakes();
+    ForgetLayoutThreads();
 }
 
 void CaretTest::TearDown()

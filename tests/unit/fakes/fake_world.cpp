@@ -47,6 +47,25 @@ static DWORD WINAPI FakeGetWindowThreadProcessId(HWND window, LPDWORD process)
     return thread;
 }
 
+// Asked by the caret thread too, which reads the map the test filled
+// before and logs nothing.
+static int WINAPI FakeGetClassNameA(HWND window, LPSTR name, int size)
+{
+    Log("GetClassNameA");
+    auto listed = World.windowClasses.find(window);
+    if (listed == World.windowClasses.end())
+        return RealSys.GetClassNameA(window, name, size);
+    lstrcpynA(name, listed->second.c_str(), size);
+    return lstrlenA(name);
+}
+
+static HWND WINAPI FakeImmGetDefaultIMEWnd(HWND window)
+{
+    Log("ImmGetDefaultIMEWnd");
+    auto listed = World.imeWindows.find(window);
+    return listed != World.imeWindows.end() ? listed->second : NULL;
+}
+
 static BOOL WINAPI FakeGetGUIThreadInfo(DWORD thread, PGUITHREADINFO info)
 {
     Log("GetGUIThreadInfo");
@@ -66,7 +85,8 @@ static HKL WINAPI FakeGetKeyboardLayout(DWORD thread)
 {
     Log("GetKeyboardLayout");
     World.layoutThreadSeen = thread;
-    return World.layout;
+    auto listed = World.threadLayouts.find(thread);
+    return listed != World.threadLayouts.end() ? listed->second : World.layout;
 }
 
 static SHORT WINAPI FakeGetKeyState(int key)
@@ -424,6 +444,8 @@ void InstallPointerFakes()
     Sys.CopyIcon = RecordingCopyIcon;
     Sys.SystemParametersInfoA = FakeSystemParametersInfoA;
     Sys.GetGUIThreadInfo = FakeGetGUIThreadInfo;
+    Sys.GetClassNameA = FakeGetClassNameA;
+    Sys.ImmGetDefaultIMEWnd = FakeImmGetDefaultIMEWnd;
 }
 
 static DWORD CopyWide(const std::wstring &text, LPWSTR buffer, DWORD size)
@@ -556,6 +578,8 @@ void InstallCaretFakes()
     Sys.GetVersionExA = FakeGetVersionExA;
     Sys.GetTickCount = FakeGetTickCount;
     Sys.GetLastInputInfo = FakeGetLastInputInfo;
+    Sys.GetClassNameA = FakeGetClassNameA;
+    Sys.ImmGetDefaultIMEWnd = FakeImmGetDefaultIMEWnd;
     InstallDpiFakes(DPI_SYSTEM_EARLIER);
 }
 

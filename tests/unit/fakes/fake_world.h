@@ -36,7 +36,13 @@ struct FakeWorld {
     DWORD thread;
     std::map<HWND, DWORD> windowThreads;
     DWORD process;
-    HKL layout;                         // GetKeyboardLayout, of every thread
+    HKL layout;                         // GetKeyboardLayout, of every thread, or the one
+    std::map<DWORD, HKL> threadLayouts; // threadLayouts gives the thread
+    // GetClassNameA: the class windowClasses gives the window, else the
+    // system's answer (a window of the test's own, or none).
+    std::map<HWND, std::string> windowClasses;
+    // ImmGetDefaultIMEWnd: the IME window imeWindows gives the window, else NULL.
+    std::map<HWND, HWND> imeWindows;
     SHORT keyState;                     // GetKeyState(VK_CAPITAL); 0 for any other key
     // GetVersionExA: failing, or these (its record's size is not checked).
     bool versionSucceeds;
@@ -197,13 +203,15 @@ extern SystemCalls RealSys;
 // before Windows 8 and under Wine), a foreground thread with no focus. The
 // fakes of the pointer, the window under it, its thread and layout, the
 // Caps Lock key, the names of languages, the version, SetSystemCursor,
-// CopyIcon, SystemParametersInfoA and GetGUIThreadInfo go into Sys.
+// CopyIcon, SystemParametersInfoA, GetGUIThreadInfo, GetClassNameA and
+// ImmGetDefaultIMEWnd go into Sys.
 void InstallPointerFakes();
 
 // The caret's world: a focus window of thread 2002 in another process with
 // an English layout, a caret mapped by no offset, one monitor of 1024 x 738,
 // the NT line at version 5, the clock at 100000 and the last input long
-// before. The fakes of the window's thread and layout, the Caps Lock key,
+// before. The fakes of the window's thread, class, IME window and layout,
+// the Caps Lock key,
 // the mapping of points, the monitors, the work area, the version, the clock
 // and the last input go into Sys, with the display-scale functions of a
 // system before Vista (InstallDpiFakes).

@@ -2,6 +2,7 @@
 
 #include "platform/program_handles.h"
 #include "pointer/change_detector.h"
+#include "indicator/layout_thread.h"
 #include "pointer/input_scope.h"
 #include "settings/settings.h"
 
@@ -13,6 +14,7 @@ void IndicatorTest::SetUp()
     savedCapsLock_ = GetSettings()->CapsLock;
 
     InstallPointerFakes();
+    ForgetLayoutThreads();
     ChangeDetector.Thread = 0;
     ChangeDetector.Class = 0;
     ChangeDetector.CapsLock = false;

@@ -360,7 +360,7 @@ TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
         int left, bottom;       // the label's
     } steps[] = {
         {"the caret comes to the unaware window", Edit, false,
-         "GetWindowThreadProcessId GetDpiForSystem GetDpiForWindow MapWindowPoints", 179, 251},
+         "GetWindowThreadProcessId GetClassNameA GetDpiForSystem GetDpiForWindow MapWindowPoints", 179, 251},
         {"it stays there", Edit, false, "GetWindowThreadProcessId MapWindowPoints", 179, 251},
         {"and stays", Edit, false, "GetWindowThreadProcessId MapWindowPoints", 179, 251},
         {"the caret in the aware frame", frame, false, "GetWindowThreadProcessId GetDpiForWindow MapWindowPoints",
@@ -387,6 +387,29 @@ TEST_F(CaretTickTest, TheCaretWindowsScaleIsAskedOncePerCaretWindow)
     ClearCalls();
     Tick();
     EXPECT_EQ("GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout", Calls());
+}
+
+// Beside a console's caret the label shows the host's layout, the thread of
+// the console window's IME window, found when the focus comes to it; the
+// steady tick then makes its three calls, its layout query about that
+// thread.
+TEST_F(CaretTickTest, BesideAConsoleTheHostsLayout)
+{
+    HWND const ime = (HWND)(DWORD_PTR)0x00001E11;
+    World.windowClasses[Edit] = "ConsoleWindowClass";
+    World.imeWindows[Edit] = ime;
+    World.windowThreads[ime] = 3003;
+    World.threadLayouts[3003] = (HKL)(DWORD_PTR)0x04190419;
+    ClearCalls();
+    Tick();
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(0u, Calls().find("GetWindowThreadProcessId GetClassNameA ImmGetDefaultIMEWnd GetWindowThreadProcessId "
+                               "MapWindowPoints GetKeyboardLayout")) << Calls();
+    EXPECT_EQ(3003u, World.layoutThreadSeen);
+    ClearCalls();
+    Tick();
+    EXPECT_EQ("GetWindowThreadProcessId MapWindowPoints GetKeyboardLayout", Calls());
+    EXPECT_EQ(3003u, World.layoutThreadSeen);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ namespace {
 
 const char *const FiveCalls =
     "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout";
+// The first tick over a window reads its class too.
+const char *const FirstCalls =
+    "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetClassNameA GetKeyboardLayout";
 const char *const SixCalls =
     "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout GetKeyState";
 
@@ -75,7 +78,7 @@ TEST_F(OptionTickTest, OtherLanguagesOffGivesTheUsersCursorsBack)
         World.restores = 0;
         ClearCalls();
         PollTick();
-        EXPECT_EQ(std::string(FiveCalls) + " SystemParametersInfoA", Calls()) << std::hex << layout;
+        EXPECT_EQ(std::string(layout == layouts[0] ? FirstCalls : FiveCalls) + " SystemParametersInfoA", Calls()) << std::hex << layout;
         EXPECT_EQ(1, World.restores);
         EXPECT_TRUE(World.installed.empty());
     }
@@ -239,7 +242,7 @@ TEST_F(OptionTickTest, CapsLockIsNotAskedOverALayoutWithoutACursor)
     World.layout = Layout(0x08190819);
     ClearCalls();
     PollTick();
-    EXPECT_EQ(std::string(FiveCalls) + " SystemParametersInfoA", Calls());
+    EXPECT_EQ(std::string(FirstCalls) + " SystemParametersInfoA", Calls());
 }
 
 }  // namespace

@@ -10,6 +10,9 @@ namespace {
 
 const char *const FiveCalls =
     "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout";
+// The first tick over a window reads its class too.
+const char *const FirstCalls =
+    "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetClassNameA GetKeyboardLayout";
 
 HKL Layout(DWORD value)
 {
@@ -250,7 +253,7 @@ TEST_F(PollTickTest, ATickEnteredDuringATickDoesNothing)
     ClearCalls();
     PollTick();
     EXPECT_EQ(1, Reentries) << "the inner tick asked for the pointer too";
-    EXPECT_EQ(std::string(FiveCalls) + " GetVersionExA SetSystemCursor", Calls());
+    EXPECT_EQ(std::string(FirstCalls) + " GetVersionExA SetSystemCursor", Calls());
     EXPECT_EQ(1u, World.installed.size()) << "one install, by the outer tick";
 
     Sys.GetCursorPos = TickingGetCursorPos;

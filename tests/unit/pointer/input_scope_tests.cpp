@@ -15,6 +15,10 @@ namespace {
 const char *const PointerTick =
     "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetKeyboardLayout";
 const char *const FocusTick = "GetGUIThreadInfo GetWindowThreadProcessId GetKeyboardLayout";
+// Either when the window is another than the last tick's: its class is read.
+const char *const NewPointerTick =
+    "GetCursorPos WindowFromPoint IsWindow GetWindowThreadProcessId GetClassNameA GetKeyboardLayout";
+const char *const NewFocusTick = "GetGUIThreadInfo GetWindowThreadProcessId GetClassNameA GetKeyboardLayout";
 // What installing a cursor adds to a tick.
 const std::string Install = " GetVersionExA SetSystemCursor";
 
@@ -75,8 +79,8 @@ TEST_F(InputScopeTest, OnlyAQueryThatSucceedsWithFalseGivesTheSessionScope)
 TEST_F(InputScopeTest, EachScopeReadsItsOwnThread)
 {
     const struct { bool session; const char *calls; DWORD thread; HWND window; } cases[] = {
-        {false, PointerTick, 1001, Window(0x00C0FFEE)},
-        {true, FocusTick, 2002, Window(0xF0C5)},
+        {false, NewPointerTick, 1001, Window(0x00C0FFEE)},
+        {true, NewFocusTick, 2002, Window(0xF0C5)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.session ? "session scope" : "window scope");
@@ -128,7 +132,7 @@ TEST_F(InputScopeTest, TheActiveWindowStandsInForAMissingFocus)
 {
     SetScope(true, FALSE);
     const struct { BOOL result; HWND focus; HWND active; DWORD thread; const char *calls; } cases[] = {
-        {TRUE, NULL, Window(0xAC71), 3003, FocusTick},
+        {TRUE, NULL, Window(0xAC71), 3003, NewFocusTick},
         {TRUE, NULL, NULL, 0, "GetGUIThreadInfo"},
         {FALSE, Window(0xF0C5), Window(0xAC71), 0, "GetGUIThreadInfo"},
     };
@@ -167,12 +171,12 @@ TEST_F(InputScopeTest, AChangeOfScopeTakesEffectAtTheNextTick)
     EXPECT_EQ(1001u, ChangeDetector.Thread);
     SetScope(true, FALSE);
     PollTick();
-    EXPECT_EQ(FocusTick + Install, Calls());
+    EXPECT_EQ(NewFocusTick + Install, Calls());
     EXPECT_EQ(2002u, ChangeDetector.Thread);
     EXPECT_EQ(2u, World.installed.size());
     SetScope(true, TRUE);
     PollTick();
-    EXPECT_EQ(PointerTick + Install, Calls());
+    EXPECT_EQ(NewPointerTick + Install, Calls());
     EXPECT_EQ(3u, World.installed.size());
 }
 
