@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Builds Oru Quelt's cursors and icons from the text pictures in res/pictures.
+"""Builds Oru Quelt's cursors and icons from the text pictures in src/res/pictures.
 
   mkpictures.py --out DIR         writes DIR/cursor_<id>.cur and DIR/icon_<id>.ico
   mkpictures.py --sheet FILE.png [--made DIR]
@@ -35,7 +35,7 @@ import struct
 import sys
 import zlib
 
-PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'res', 'pictures')
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src', 'res', 'pictures')
 SIZE = 32
 
 # The standard 16-colour Windows palette, in its usual order.

@@ -1,7 +1,7 @@
-#include "caret/label_image.h"
+#include "label/label_image.h"
 
 #include "platform/system_calls.h"
-#include "caret/label_place.h"
+#include "label/label_place.h"
 
 // A top-down 32-bit DIB section selected into a memory DC: the label is
 // written into its bits, DrawIconEx draws the cursor over it and the window

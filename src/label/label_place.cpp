@@ -1,4 +1,4 @@
-#include "caret/label_place.h"
+#include "label/label_place.h"
 
 #include "pictures/tag_pictures.h"
 

@@ -1,9 +1,9 @@
-#include "caret/label_window.h"
+#include "label/label_window.h"
 
 #include "platform/program_handles.h"
 #include "platform/system_calls.h"
 #include "platform/windows_version.h"
-#include "caret/label_image.h"
+#include "label/label_image.h"
 
 #ifndef LWA_ALPHA
 #define LWA_ALPHA 0x00000002

@@ -184,7 +184,7 @@ rig.test_library(name): unix path of a library the test build made in planted/ b
   which makes OruQuelt.exe's process answer the input scope query with one language for the
   session once the probe's hook command has loaded it there)
 rig.require_locale(name): RigError unless `locale -a` has it (every Wine start checks)
-rig.resource_text(name): a quoted #define of res/resource.h ('ORU_SITE_HOST')
+rig.resource_text(name): a quoted #define of src/res/resource.h ('ORU_SITE_HOST')
 rig.project_version(): the version of the build under test: ORU_VERSION, which
   ctest sets from the CMake project, or the project version in ORU_BUILD's CMakeCache.txt
 rig.run_command(install): the Run value that names this install's program: its path,
@@ -874,8 +874,8 @@ def parse_trace(text):
 
 
 def resource_text(name):
-    """A quoted #define of res/resource.h (ORU_SITE_HOST, ...)."""
-    with open(os.path.join(SOURCE_DIR, 'res', 'resource.h')) as f:
+    """A quoted #define of src/res/resource.h (ORU_SITE_HOST, ...)."""
+    with open(os.path.join(SOURCE_DIR, 'src', 'res', 'resource.h')) as f:
         return re.search(r'#define\s+%s\s+"([^"]*)"' % name, f.read()).group(1)
 
 

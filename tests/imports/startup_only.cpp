@@ -1,5 +1,5 @@
 // A program that does nothing, built as OruQuelt.exe is (with its own entry
-// point in place of the C runtime's start-up code, see app/main.cpp): what
+// point in place of the C runtime's start-up code, see src/app/main.cpp): what
 // it imports is what starting and ending the program needs, besides the
 // program's own work.
 #include <windows.h>

@@ -2,18 +2,19 @@
 """The program's folders are floors: a folder includes only from itself and
 from the floors below it. Folders on one floor stand beside each other and
 include nothing of each other. Reads every #include "folder/..." of the
-program's sources and fails on one that reaches up or sideways."""
+program's sources (src/) and fails on one that reaches up or sideways."""
 import pathlib
 import re
 import sys
 
 # Bottom first; a tuple is one floor of folders side by side. res/ holds only
 # the resource script and its header. pictures/ is what both the pointer's
-# cursor and the caret's picture show; indicator/ is the tick over both, with
+# cursor and the caret's label show; caret/ finds the caret and label/ shows
+# the label beside it; indicator/ is the tick over them, with
 # the choice of cursor it makes. The hot key, Start with Windows and the web
 # site stand side by side under the tray and the dialogs that use them.
-FLOORS = ["res", "platform", "settings", "text", "pictures", ("pointer", "caret"), "indicator",
-          ("hotkey", "autostart", "web_site"), "tray", "dialogs", "app"]
+FLOORS = ["res", "platform", "settings", "text", "pictures", ("pointer", "caret", "label"),
+          "indicator", ("hotkey", "autostart", "web_site"), "tray", "dialogs", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/[^"]+"', re.MULTILINE)
 
 
@@ -22,7 +23,7 @@ def folders_of(floor):
 
 
 def main(root):
-    root = pathlib.Path(root)
+    root = pathlib.Path(root) / "src"
     rank = {name: i for i, floor in enumerate(FLOORS) for name in folders_of(floor)}
     faults = []
     for folder in rank:

@@ -1,4 +1,4 @@
-// The memory functions of app/memory_functions.cpp, as the program links
+// The memory functions of src/app/memory_functions.cpp, as the program links
 // them (no C runtime) and as the compiler calls them: this file is compiled
 // with -fno-builtin, so every call below reaches them. Prints each case that
 // gives other bytes than expected and exits with the number of them.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the sources of the pictures the program composes at run time: the
-letters of the made tags (res/pictures/letters_N.txt) and the Caps Lock mark
-(res/pictures/capslock_N.txt), and that tools/mkletters.py refuses broken ones.
+letters of the made tags (src/res/pictures/letters_N.txt) and the Caps Lock mark
+(src/res/pictures/capslock_N.txt), and that tools/mkletters.py refuses broken ones.
 
     python3 tests/pictures/test_letters.py
 """
@@ -14,7 +14,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
-PICTURES = os.path.join(ROOT, 'res', 'pictures')
+PICTURES = os.path.join(ROOT, 'src', 'res', 'pictures')
 TOOL = os.path.join(ROOT, 'tools', 'mkletters.py')
 sys.path.insert(0, os.path.join(ROOT, 'tools'))
 import mkletters  # noqa: E402

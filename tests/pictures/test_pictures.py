@@ -523,8 +523,8 @@ class BrokenSources(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix='pictures-src-') as tree:
             os.mkdir(os.path.join(tree, 'tools'))
             shutil.copy(TOOL, os.path.join(tree, 'tools'))
-            pictures = os.path.join(tree, 'res', 'pictures')
-            shutil.copytree(os.path.join(ROOT, 'res', 'pictures'), pictures)
+            pictures = os.path.join(tree, 'src', 'res', 'pictures')
+            shutil.copytree(os.path.join(ROOT, 'src', 'res', 'pictures'), pictures)
             with open(os.path.join(pictures, name)) as f:
                 text = f.read()
             with open(os.path.join(pictures, name), 'w') as f:

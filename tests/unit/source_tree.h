@@ -11,7 +11,7 @@
 #include <string>
 
 // The path of a file given relative to the top of the source tree, with
-// forward slashes ("res/pictures/ibeam_32.txt").
+// forward slashes ("src/res/pictures/ibeam_32.txt").
 inline std::string SourceTreePath(const char *relative)
 {
     char buffer[MAX_PATH];

@@ -20,7 +20,7 @@ param(
     [Parameter(Mandatory = $true)][string] $Program,
     [Parameter(Mandatory = $true)][string] $Target,
     [Parameter(Mandatory = $true)][string] $Shots,
-    [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\res\resource.h'),
+    [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\src\res\resource.h'),
     [int] $Seconds = 10,
     [string] $Log = ''
 )

@@ -26,7 +26,7 @@ The CI workflow's Windows jobs run it on a hosted runner's desktop session.
 param(
     [Parameter(Mandatory = $true)][string] $Program,
     [Parameter(Mandatory = $true)][string] $Shots,
-    [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\res\resource.h'),
+    [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\src\res\resource.h'),
     [int] $Seconds = 15,
     [string] $Log = ''
 )

@@ -15,8 +15,8 @@ failure included, in a file.
 #>
 param(
     [Parameter(Mandatory = $true)][string] $Program,
-    [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\res\resource.h'),
-    [string] $TrayHeader = (Join-Path $PSScriptRoot '..\..\tray\tray_icon.h'),
+    [string] $ResourceHeader = (Join-Path $PSScriptRoot '..\..\src\res\resource.h'),
+    [string] $TrayHeader = (Join-Path $PSScriptRoot '..\..\src\tray\tray_icon.h'),
     [int] $Seconds = 10,
     [string] $Log = ''
 )

@@ -1,6 +1,6 @@
 // cursor_dump: makes the cursors that Oru Quelt composes at run time, through
 // the program's own functions, and saves each as a text picture in the
-// format of res/pictures (palette and pixel rows) for the contact sheet.
+// format of src/res/pictures (palette and pixel rows) for the contact sheet.
 //
 //   cursor_dump.exe          writes into the current directory, for each cursor
 //                            size N (32, 48, 64):
@@ -18,7 +18,7 @@
 #include <string.h>
 
 #include "platform/program_handles.h"
-#include "caret/label_image.h"
+#include "label/label_image.h"
 #include "pictures/caps_mark.h"
 #include "pictures/layout_class.h"
 #include "pictures/made_tags.h"

@@ -12,7 +12,7 @@
 #include "caret/caret_asking.h"
 #include "caret/caret_exchange.h"
 #include "indicator/caret_tick.h"
-#include "caret/label_window.h"
+#include "label/label_window.h"
 #include "indicator/cursor_choice.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "caret/accessible_caret.h"
 #include "caret/caret_asking.h"
 #include "caret/caret_exchange.h"
-#include "caret/label_window.h"
+#include "label/label_window.h"
 #include "indicator/caret_tick.h"
 #include "indicator/cursor_choice.h"
 

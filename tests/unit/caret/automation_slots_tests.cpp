@@ -1,4 +1,4 @@
-// The client interfaces of caret/automation_interfaces.h call the places of
+// The client interfaces of src/caret/automation_interfaces.h call the places of
 // the system's tables that the system's own header names so, where the
 // toolchain has that header (mingw-w64 12 and later); a wrong place would
 // call another method on Windows, which no fake can show.

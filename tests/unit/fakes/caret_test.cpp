@@ -3,7 +3,7 @@
 #include "platform/program_handles.h"
 #include "caret/caret_asking.h"
 #include "caret/caret_exchange.h"
-#include "caret/label_window.h"
+#include "label/label_window.h"
 #include "indicator/caret_tick.h"
 #include "indicator/layout_thread.h"
 #include "settings/settings.h"

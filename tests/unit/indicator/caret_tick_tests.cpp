@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "caret/label_image.h"
+#include "label/label_image.h"
 #include "indicator/caret_tick.h"
-#include "caret/label_window.h"
+#include "label/label_window.h"
 #include "indicator/cursor_choice.h"
 
 namespace {

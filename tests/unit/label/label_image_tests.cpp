@@ -16,8 +16,8 @@
 #include "platform/program_handles.h"
 #include "platform/system_calls.h"
 #include "pictures/caps_mark.h"
-#include "caret/label_image.h"
-#include "caret/label_place.h"
+#include "label/label_image.h"
+#include "label/label_place.h"
 #include "pictures/made_tags.h"
 
 namespace {
@@ -27,7 +27,7 @@ typedef std::set<std::pair<int, int>> PixelSet;
 // The visible pixels of an I-beam picture source (the '.' are transparent).
 PixelSet SourcePixels(const char *name, int size)
 {
-    std::string text = ReadWholeFile(SourceTreePath("res/pictures/") + name);
+    std::string text = ReadWholeFile(SourceTreePath("src/res/pictures/") + name);
     PixelSet pixels;
     size_t at = text.find("pixels:\n");
     if (at == std::string::npos)

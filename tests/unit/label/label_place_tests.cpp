@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "caret/label_place.h"
+#include "label/label_place.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // the focus, the active and the foreground window where they were.
 #include "fakes/caret_test.h"
 
-#include "caret/label_image.h"
+#include "label/label_image.h"
 #include "indicator/caret_tick.h"
-#include "caret/label_window.h"
+#include "label/label_window.h"
 #include "indicator/cursor_choice.h"
 #include "wine_check.h"
 
