@@ -65,25 +65,30 @@ class CaretScale(text_cursor.Typing):
         width = right - left
         return {(left + i % width, top + i // width): data[3 * i:3 * i + 3] for i in range(len(data) // 3)}
 
+    def beside_label(self, client, label):
+        """The screen's pixels in the client area (CLIENT, on the screen) as (x, y) -> bytes, leaving out
+        the label (LABEL, when it shows) and a pixel round it."""
+        return {xy: p for xy, p in self.pixels_in(client).items() if not label or not
+                (label[0] - 1 <= xy[0] < label[2] + 1 and label[1] - 1 <= xy[1] < label[3] + 1)}
+
     def caret_on_screen(self, client, label):
         """The box of the caret's dark pixels in the client area (CLIENT, on the screen), leaving out the
         label (LABEL); None when none shows. A system caret blinks: the area is read one read straight
         after another until the caret shows, for a whole blink, so that a read falls while it shows."""
         until = time.monotonic() + 2 * BLINK
         while True:
-            found = [xy for xy, p in self.pixels_in(client).items() if dark(p) and not
-                     (label[0] - 1 <= xy[0] < label[2] + 1 and label[1] - 1 <= xy[1] < label[3] + 1)]
+            found = [xy for xy, p in self.beside_label(client, label).items() if dark(p)]
             if found or time.monotonic() > until:
                 return box_of(found) if found else None
 
-    def what_shows(self, wine, client, handle):
-        """The colours of the client area (CLIENT, on the screen) and the foreground thread's focus and
-        caret, for a failure's message."""
-        colours = collections.Counter(p.hex() for p in self.pixels_in(client).values()).most_common(4)
+    def what_shows(self, wine, client, label, handle):
+        """The colours of the client area (CLIENT, on the screen) beside the label (LABEL) and the
+        foreground thread's focus and caret, for a failure's message."""
+        colours = collections.Counter(p.hex() for p in self.beside_label(client, label).values())
         now = text_cursor.gui_thread(wine)
-        return ('the client area %r in %s; the foreground 0x%x (the target %s), its focus 0x%x, its caret %r'
-                % (client, ', '.join('%s %d px' % c for c in colours), now['foreground'], handle,
-                   now['focus'], now['caret']))
+        return ('the client area %r beside the label in %s; the foreground 0x%x (the target %s), its focus '
+                '0x%x, its caret %r' % (client, ', '.join('%s %d px' % c for c in colours.most_common(4)),
+                                        now['foreground'], handle, now['focus'], now['caret']))
 
     def label_on_screen(self, around):
         """The box of the label's frame pixels near the target (AROUND), or None."""
@@ -138,7 +143,7 @@ class CaretScale(text_cursor.Typing):
             if time.monotonic() > deadline:
                 shot = self.screenshot('misplaced-' + rig._safe_name(why))
                 self.fail('%s: the label %r (its pixels %r) beside the caret %r: %r; %s; %s'
-                          % (why, label, drawn, caret, wrong, self.what_shows(wine, client, handle), shot))
+                          % (why, label, drawn, caret, wrong, self.what_shows(wine, client, label, handle), shot))
             time.sleep(0.2)
 
     def test_beside_the_caret_of_aware_and_unaware_programs(self):
