@@ -8,10 +8,14 @@ caret_target_unaware.exe with none. Each runs with an empty EDIT control (a
 system caret) and with a caret it paints itself and tells only through its
 accessible caret object, at 144 and 192 dpi, its window near the screen's
 top left and away from it. The caret is read from the screen's pixels: the
-dark pixels inside the target's client area. The label is read both from its
-window's rectangle and from the pixels of its frame, in the test's own
-tooltip colours. Either way its left edge lies 0 to 8 pixels right of the
-caret's right edge and its bottom within 2 pixels of the caret's bottom.
+dark pixels inside the target's client area. A system caret blinks (under
+Wine half a second shown, half a second hidden), so the area is read one
+read straight after another for a whole blink: one read a round, each round
+a probe's Wine start apart (seconds on a busy machine), can fall while it is
+hidden every time. The label is read both from its window's rectangle and
+from the pixels of its frame, in the test's own tooltip colours. Either way
+its left edge lies 0 to 8 pixels right of the caret's right edge and its
+bottom within 2 pixels of the caret's bottom.
 
 Each target comes to the front while the option is off, and the option is
 switched on after that. Measured under Wine 10: a label that shows at the
@@ -24,6 +28,7 @@ window from outside, not to where the label goes.
 Only a Wine that stretches such programs can show this: Wine 10 does, as
 Windows 8.1 and later do; Wine 8 shows every program the configured scale,
 so there the unaware target reads that scale and the test skips."""
+import collections
 import math
 import time
 
@@ -38,6 +43,7 @@ PLACES = {'top left': (12, 12, 200, 110), 'moved': (170, 120, 200, 110)}
 NEAR = (0, 8)                     # the label's left edge right of the caret's right edge, in pixels
 BOTTOMS = 2                       # the label's bottom from the caret's, at most, in pixels
 ACTIVATED = 0.5                   # seconds for Wine to finish bringing a target to the front
+BLINK = 0.5                       # seconds a system caret shows, and then is hidden as long (Wine's blink)
 
 
 def dark(pixel):
@@ -59,12 +65,30 @@ class CaretScale(text_cursor.Typing):
         width = right - left
         return {(left + i % width, top + i // width): data[3 * i:3 * i + 3] for i in range(len(data) // 3)}
 
+    def beside_label(self, client, label):
+        """The screen's pixels in the client area (CLIENT, on the screen) as (x, y) -> bytes, leaving out
+        the label (LABEL, when it shows) and a pixel round it."""
+        return {xy: p for xy, p in self.pixels_in(client).items() if not label or not
+                (label[0] - 1 <= xy[0] < label[2] + 1 and label[1] - 1 <= xy[1] < label[3] + 1)}
+
     def caret_on_screen(self, client, label):
         """The box of the caret's dark pixels in the client area (CLIENT, on the screen), leaving out the
-        label (LABEL); None while none shows (a system caret blinks)."""
-        found = [xy for xy, p in self.pixels_in(client).items() if dark(p) and not
-                 (label[0] - 1 <= xy[0] < label[2] + 1 and label[1] - 1 <= xy[1] < label[3] + 1)]
-        return box_of(found) if found else None
+        label (LABEL); None when none shows. A system caret blinks: the area is read one read straight
+        after another until the caret shows, for a whole blink, so that a read falls while it shows."""
+        until = time.monotonic() + 2 * BLINK
+        while True:
+            found = [xy for xy, p in self.beside_label(client, label).items() if dark(p)]
+            if found or time.monotonic() > until:
+                return box_of(found) if found else None
+
+    def what_shows(self, wine, client, label, handle):
+        """The colours of the client area (CLIENT, on the screen) beside the label (LABEL) and the
+        foreground thread's focus and caret, for a failure's message."""
+        colours = collections.Counter(p.hex() for p in self.beside_label(client, label).values())
+        now = text_cursor.gui_thread(wine)
+        return ('the client area %r beside the label in %s; the foreground 0x%x (the target %s), its focus '
+                '0x%x, its caret %r' % (client, ', '.join('%s %d px' % c for c in colours.most_common(4)),
+                                        now['foreground'], handle, now['focus'], now['caret']))
 
     def label_on_screen(self, around):
         """The box of the label's frame pixels near the target (AROUND), or None."""
@@ -101,8 +125,9 @@ class CaretScale(text_cursor.Typing):
                   math.floor(client[3] * ratio)]
         return target, handle, seen, inside
 
-    def check_beside(self, wine, client, why):
-        """Waits until the label, by its window and by its pixels, stands beside the caret's pixels."""
+    def check_beside(self, wine, client, handle, why):
+        """Waits until the label, by its window and by its pixels, stands beside the caret's pixels in
+        the client area (CLIENT) of the target (HANDLE)."""
         deadline = time.monotonic() + 8
         while True:
             found = text_cursor.shown(wine)
@@ -116,9 +141,9 @@ class CaretScale(text_cursor.Typing):
             if caret and not any(wrong.values()):
                 return
             if time.monotonic() > deadline:
-                shot = self.screenshot('misplaced')
-                self.fail('%s: the label %r (its pixels %r) beside the caret %r: %r; %s'
-                          % (why, label, drawn, caret, wrong, shot))
+                shot = self.screenshot('misplaced-' + rig._safe_name(why))
+                self.fail('%s: the label %r (its pixels %r) beside the caret %r: %r; %s; %s'
+                          % (why, label, drawn, caret, wrong, self.what_shows(wine, client, label, handle), shot))
             time.sleep(0.2)
 
     def test_beside_the_caret_of_aware_and_unaware_programs(self):
@@ -150,7 +175,7 @@ class CaretScale(text_cursor.Typing):
                                 time.sleep(ACTIVATED)
                                 program.command(rig.IDM_TEXT_CURSOR)
                                 self.wait_shown(wine, why)
-                                self.check_beside(wine, client, why)
+                                self.check_beside(wine, client, handle, why)
                                 text_cursor.Carets.close_target(wine, handle)
                 self.assertEqual(program.close(), 0)
                 wine.close()
