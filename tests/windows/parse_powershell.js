@@ -8,6 +8,12 @@
 //       fails on any error in any script
 //   node parse_powershell.js MODULES --expect TEXT PATH...
 //       fails unless every script has an error whose line holds TEXT
+//   node parse_powershell.js MODULES [--expect TEXT] --functions PATH...
+//       and each command named without a dash is a function the script
+//       defines, or a script it dot-sources from its own folder
+//       (. (Join-Path $PSScriptRoot 'x.ps1')) does: these scripts name
+//       cmdlets Verb-Noun and run programs through & or a path, so that
+//       a function that moved out, or was renamed, is caught here
 //
 // MODULES is the node_modules folder holding both packages (tools/setup.sh
 // installs them into build/node). A PATH that is a folder stands for every
@@ -67,6 +73,72 @@ function describe(file, lines, node) {
     return `${file}:${start.row + 1}:${start.column + 1}: ${what}: ${(lines[start.row] || '').trim()}`;
 }
 
+function walk(node, visit) {
+    visit(node);
+    for (const child of node.children)
+        walk(child, visit);
+}
+
+// The script a command dot-sources from the script's own folder, or null:
+// . (Join-Path $PSScriptRoot 'x.ps1') or . "$PSScriptRoot\x.ps1".
+const DOT_SOURCED = /^\(?\s*(?:Join-Path\s+\$PSScriptRoot\s+'([^']+\.ps1)'|"\$PSScriptRoot[\\/]([^"]+\.ps1)")\s*\)?$/i;
+function dotSourced(command) {
+    const operator = command.children.find((child) => child.type === 'command_invokation_operator');
+    const name = command.children.find((child) => child.type === 'command_name_expr');
+    if (!operator || operator.text !== '.' || !name)
+        return null;
+    const found = DOT_SOURCED.exec(name.text.trim());
+    return found ? found[1] || found[2] : null;
+}
+
+// The functions a script defines, with those of the scripts it dot-sources
+// (lower case, as PowerShell matches them), and where it dot-sources a
+// script that is not there.
+function definedFunctions(parser, file, visited = new Set()) {
+    const names = new Set();
+    const faults = [];
+    if (visited.has(file))
+        return { names, faults };
+    visited.add(file);
+    const tree = parser.parse(fs.readFileSync(file, 'utf8'));
+    walk(tree.rootNode, (node) => {
+        if (node.type === 'function_statement') {
+            const name = node.children.find((child) => child.type === 'function_name');
+            if (name)
+                names.add(name.text.toLowerCase());
+        } else if (node.type === 'command') {
+            const target = dotSourced(node);
+            if (target === null)
+                return;
+            const other = path.join(path.dirname(file), target);
+            if (!fs.existsSync(other)) {
+                faults.push({ at: node.startPosition, text: `dot-sources ${target}, which is not there` });
+                return;
+            }
+            const theirs = definedFunctions(parser, other, visited);
+            theirs.names.forEach((known) => names.add(known));
+        }
+    });
+    tree.delete();
+    return { names, faults };
+}
+
+// Each command named without a dash or a path that no function of the
+// script's, nor of a script it dot-sources, answers.
+function unknownCommands(parser, file, tree, lines) {
+    const { names, faults } = definedFunctions(parser, file);
+    const said = faults.map((fault) =>
+        `${file}:${fault.at.row + 1}:${fault.at.column + 1}: ${fault.text}: ${(lines[fault.at.row] || '').trim()}`);
+    walk(tree.rootNode, (node) => {
+        if (node.type !== 'command_name' || /[-.\\/]/.test(node.text) || names.has(node.text.toLowerCase()))
+            return;
+        const start = node.startPosition;
+        said.push(`${file}:${start.row + 1}:${start.column + 1}: no function ${node.text}, neither here nor ` +
+                  `in a script dot-sourced here: ${(lines[start.row] || '').trim()}`);
+    });
+    return said;
+}
+
 function scripts(paths) {
     const found = [];
     for (const given of paths) {
@@ -88,8 +160,11 @@ async function main(args) {
         args.shift();
         expected = args.shift();
     }
+    const functions = args[0] === '--functions';
+    if (functions)
+        args.shift();
     if (!modules || args.length === 0 || expected === undefined) {
-        console.error('usage: parse_powershell.js MODULES [--expect TEXT] PATH...');
+        console.error('usage: parse_powershell.js MODULES [--expect TEXT] [--functions] PATH...');
         return 2;
     }
     const files = scripts(args);
@@ -109,6 +184,8 @@ async function main(args) {
         const found = errors(tree.rootNode);
         const lines = text.split(/\r?\n/);
         const said = found.map((node) => describe(file, lines, node));
+        if (functions)
+            said.push(...unknownCommands(loaded.parser, file, tree, lines));
         for (const line of said)
             console.log(line);
         if (expected === null) {

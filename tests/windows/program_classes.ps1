@@ -31,105 +31,23 @@ param(
     [string] $Log = ''
 )
 $ErrorActionPreference = 'Stop'
-if ($Log) {
-    $logFolder = Split-Path -Parent $Log
-    if ($logFolder) {
-        New-Item -ItemType Directory -Force -Path $logFolder | Out-Null
-    }
-    $null = Start-Transcript -LiteralPath $Log -Force
-}
+. (Join-Path $PSScriptRoot 'desktop.ps1')
+StartLog $Log
 New-Item -ItemType Directory -Force -Path $Shots | Out-Null
 $Shots = (Resolve-Path -LiteralPath $Shots).Path
 
-$MainWindowClass = 'Oru Language Tray Window Class'
-$LabelClass = 'Oru Text Cursor Window Class'
-$WM_COMMAND = 0x0111
 $WM_INPUTLANGCHANGEREQUEST = 0x0050
-$GUI_INMENUMODE = 0x0004
-$VK_MENU = 0x12
-$VK_ESCAPE = 0x1B
-$KEYEVENTF_KEYUP = 2
 $English = [IntPtr]0x04090409
 $RussianName = '00000419'
 
-Add-Type -AssemblyName System.Drawing
-Add-Type -AssemblyName System.Windows.Forms
-Add-Type -Namespace OruClasses -Name User32 -MemberDefinition @'
-[StructLayout(LayoutKind.Sequential)]
-public struct RECT { public int Left, Top, Right, Bottom; }
-[StructLayout(LayoutKind.Sequential)]
-public struct GUITHREADINFO {
-    public int cbSize; public int flags; public IntPtr hwndActive; public IntPtr hwndFocus;
-    public IntPtr hwndCapture; public IntPtr hwndMenuOwner; public IntPtr hwndMoveSize;
-    public IntPtr hwndCaret; public RECT rcCaret;
-}
-[DllImport("user32.dll", CharSet = CharSet.Ansi)]
-public static extern IntPtr FindWindowA(string className, string windowName);
-[DllImport("user32.dll", CharSet = CharSet.Ansi)]
-public static extern IntPtr FindWindowExA(IntPtr parent, IntPtr after, string className, string windowName);
-[DllImport("user32.dll")]
-public static extern uint GetWindowThreadProcessId(IntPtr window, out uint processId);
-[DllImport("user32.dll")]
-public static extern bool PostMessageA(IntPtr window, uint message, IntPtr wParam, IntPtr lParam);
-[DllImport("user32.dll")]
-public static extern bool IsWindowVisible(IntPtr window);
-[DllImport("user32.dll")]
-public static extern bool GetWindowRect(IntPtr window, out RECT rect);
-[DllImport("user32.dll")]
-public static extern bool SetForegroundWindow(IntPtr window);
-[DllImport("user32.dll")]
-public static extern IntPtr GetForegroundWindow();
-[DllImport("user32.dll")]
-public static extern void keybd_event(byte key, byte scan, uint flags, UIntPtr extra);
-[DllImport("user32.dll")]
-public static extern bool GetGUIThreadInfo(uint thread, ref GUITHREADINFO info);
-[DllImport("user32.dll")]
-public static extern int MapWindowPoints(IntPtr from, IntPtr to, ref RECT points, uint count);
-[DllImport("user32.dll", CharSet = CharSet.Ansi)]
-public static extern IntPtr LoadKeyboardLayoutA(string name, uint flags);
-[DllImport("user32.dll", CharSet = CharSet.Ansi)]
-public static extern int GetClassNameA(IntPtr window, System.Text.StringBuilder name, int size);
-[DllImport("user32.dll")]
-public static extern bool SetProcessDPIAware();
-'@
 # The script sees the screen as the program does.
-[void][OruClasses.User32]::SetProcessDPIAware()
-
-function Say([string] $text) { Write-Host $text }
-
-function Shot([string] $name) {
-    $bounds = [System.Windows.Forms.SystemInformation]::VirtualScreen
-    $bitmap = New-Object System.Drawing.Bitmap $bounds.Width, $bounds.Height
-    $graphics = [System.Drawing.Graphics]::FromImage($bitmap)
-    $graphics.CopyFromScreen($bounds.Left, $bounds.Top, 0, 0, $bitmap.Size)
-    $path = Join-Path $Shots "$name.png"
-    $bitmap.Save($path, [System.Drawing.Imaging.ImageFormat]::Png)
-    $graphics.Dispose()
-    $bitmap.Dispose()
-    Say "screenshot $path"
-}
-
-function WaitFor([scriptblock] $condition, [int] $milliseconds) {
-    $deadline = [DateTime]::Now.AddMilliseconds($milliseconds)
-    do {
-        $value = & $condition
-        if ($value) { return $value }
-        Start-Sleep -Milliseconds 50
-    } while ([DateTime]::Now -lt $deadline)
-    return $null
-}
-
-function FindWindow([string] $class) {
-    $found = [OruClasses.User32]::FindWindowA($class, [NullString]::Value)
-    if ($found -ne [IntPtr]::Zero) { return $found }
-    return $null
-}
+[void][OruDesktop.User32]::SetProcessDPIAware()
 
 # Every window of the console host's class.
 function ConsoleWindows {
     $window = [IntPtr]::Zero
     while ($true) {
-        $window = [OruClasses.User32]::FindWindowExA([IntPtr]::Zero, $window, 'ConsoleWindowClass', [NullString]::Value)
+        $window = [OruDesktop.User32]::FindWindowExA([IntPtr]::Zero, $window, 'ConsoleWindowClass', [NullString]::Value)
         if ($window -eq [IntPtr]::Zero) { return }
         $window
     }
@@ -137,24 +55,8 @@ function ConsoleWindows {
 
 function WindowClassName([IntPtr] $window) {
     $name = New-Object System.Text.StringBuilder 257
-    [void][OruClasses.User32]::GetClassNameA($window, $name, $name.Capacity)
+    [void][OruDesktop.User32]::GetClassNameA($window, $name, $name.Capacity)
     return $name.ToString()
-}
-
-# The label window of the program's process while it shows, as [left, top, right, bottom].
-function Label([uint32] $processId) {
-    $window = [IntPtr]::Zero
-    while ($true) {
-        $window = [OruClasses.User32]::FindWindowExA([IntPtr]::Zero, $window, $LabelClass, [NullString]::Value)
-        if ($window -eq [IntPtr]::Zero) { return $null }
-        [uint32]$owner = 0
-        [void][OruClasses.User32]::GetWindowThreadProcessId($window, [ref]$owner)
-        if ($owner -eq $processId -and [OruClasses.User32]::IsWindowVisible($window)) {
-            $rect = New-Object OruClasses.User32+RECT
-            [void][OruClasses.User32]::GetWindowRect($window, [ref]$rect)
-            return @($rect.Left, $rect.Top, $rect.Right, $rect.Bottom)
-        }
-    }
 }
 
 # The pixels of a rectangle of the screen, as one string of colours.
@@ -178,12 +80,12 @@ function Pixels($rect) {
 # The foreground thread's system caret on the screen, once it is in WINDOW (or one of its children).
 function SystemCaret([IntPtr] $window) {
     $found = WaitFor {
-        $info = New-Object OruClasses.User32+GUITHREADINFO
+        $info = New-Object OruDesktop.User32+GUITHREADINFO
         $info.cbSize = [System.Runtime.InteropServices.Marshal]::SizeOf($info)
-        if ([OruClasses.User32]::GetGUIThreadInfo(0, [ref]$info) -and $info.hwndCaret -ne [IntPtr]::Zero -and
-            [OruClasses.User32]::GetForegroundWindow() -eq $window) {
+        if ([OruDesktop.User32]::GetGUIThreadInfo(0, [ref]$info) -and $info.hwndCaret -ne [IntPtr]::Zero -and
+            [OruDesktop.User32]::GetForegroundWindow() -eq $window) {
             $rect = $info.rcCaret
-            [void][OruClasses.User32]::MapWindowPoints($info.hwndCaret, [IntPtr]::Zero, [ref]$rect, 2)
+            [void][OruDesktop.User32]::MapWindowPoints($info.hwndCaret, [IntPtr]::Zero, [ref]$rect, 2)
             , @($rect.Left, $rect.Top, $rect.Right, $rect.Bottom)
         }
     } ($Seconds * 1000)
@@ -191,45 +93,9 @@ function SystemCaret([IntPtr] $window) {
     return $found
 }
 
-function InMenuMode([IntPtr] $window) {
-    [uint32]$unused = 0
-    $thread = [OruClasses.User32]::GetWindowThreadProcessId($window, [ref]$unused)
-    $info = New-Object OruClasses.User32+GUITHREADINFO
-    $info.cbSize = [System.Runtime.InteropServices.Marshal]::SizeOf($info)
-    if (-not [OruClasses.User32]::GetGUIThreadInfo($thread, [ref]$info)) { return $false }
-    return ($info.flags -band $GUI_INMENUMODE) -ne 0
-}
-
-function Press([byte] $key) {
-    [OruClasses.User32]::keybd_event($key, 0, 0, [UIntPtr]::Zero)
-    [OruClasses.User32]::keybd_event($key, 0, $KEYEVENTF_KEYUP, [UIntPtr]::Zero)
-}
-
-# Brings the window to the front. A key press of the script's own lets it
-# hand the foreground on; none is made when the window is in front already,
-# where a lone Alt would open its menu bar. A window left in menu mode after
-# all (the Alt reached it) is taken out of it with Escape.
-function BringForward([IntPtr] $window) {
-    if ([OruClasses.User32]::GetForegroundWindow() -ne $window) {
-        Press $VK_MENU
-        [void][OruClasses.User32]::SetForegroundWindow($window)
-        $front = WaitFor { [OruClasses.User32]::GetForegroundWindow() -eq $window } ($Seconds * 1000)
-        if (-not $front) {
-            throw "the window 0x$($window.ToString('X')) did not come to the front"
-        }
-    }
-    Start-Sleep -Milliseconds 200
-    for ($attempt = 0; $attempt -lt 3 -and (InMenuMode $window); $attempt++) {
-        Say "the window 0x$($window.ToString('X')) is in menu mode: Escape"
-        Press $VK_ESCAPE
-        Start-Sleep -Milliseconds 200
-    }
-    if (InMenuMode $window) { throw "the window 0x$($window.ToString('X')) stays in menu mode" }
-}
-
 # Switches the window's thread to LAYOUT, as the language bar does.
 function SwitchLayout([IntPtr] $window, [IntPtr] $layout) {
-    if (-not [OruClasses.User32]::PostMessageA($window, $WM_INPUTLANGCHANGEREQUEST, [IntPtr]::Zero, $layout)) {
+    if (-not [OruDesktop.User32]::PostMessageA($window, $WM_INPUTLANGCHANGEREQUEST, [IntPtr]::Zero, $layout)) {
         throw "WM_INPUTLANGCHANGEREQUEST could not be posted to 0x$($window.ToString('X'))"
     }
 }
@@ -279,15 +145,11 @@ New-Item -ItemType Directory -Path $folder | Out-Null
 $edgeData = Join-Path $folder 'edge'
 $processes = @()
 try {
-    $define = Select-String -LiteralPath $ResourceHeader -Pattern '^\s*#define\s+IDM_EXIT\s+(\d+)' | Select-Object -First 1
-    $IDM_EXIT = [int]$define.Matches[0].Groups[1].Value
+    $IDM_EXIT = Defined $ResourceHeader 'IDM_EXIT'
 
-    Copy-Item -LiteralPath $Program -Destination $folder
-    $exe = Join-Path $folder 'OruQuelt.exe'
-    Set-Content -LiteralPath (Join-Path $folder 'OruQuelt.ini') -Encoding ascii -Value (
-        "Flags=3`r`nHotKeyModifier=0`r`nHotKeyKey=123`r`nLangFile=`r`nOtherLanguages=0`r`nCapsLock=0`r`nTextCursor=1`r`n")
+    $exe = CopyWithLabel $Program $folder
 
-    $russian = [OruClasses.User32]::LoadKeyboardLayoutA($RussianName, 0)
+    $russian = [OruDesktop.User32]::LoadKeyboardLayoutA($RussianName, 0)
     if ($russian -eq [IntPtr]::Zero) { throw "the layout $RussianName could not be loaded" }
     Say "Russian layout 0x$($russian.ToString('X'))"
 
@@ -302,7 +164,7 @@ try {
     $processes += $notepad
     $notepadWindow = WaitFor { FindWindow 'Notepad' } ($Seconds * 1000)
     if (-not $notepadWindow) { throw 'Notepad showed no window' }
-    BringForward $notepadWindow
+    ToFront $notepadWindow
     [System.Windows.Forms.SendKeys]::SendWait('Hello')
     SwitchLayout $notepadWindow $English
     $caret = SystemCaret $notepadWindow
@@ -320,15 +182,15 @@ try {
     $console = Start-Process -FilePath 'conhost.exe' -ArgumentList 'cmd.exe' -PassThru
     $processes += $console
     $consoleWindow = WaitFor {
-        ConsoleWindows | Where-Object { $before -notcontains $_ -and [OruClasses.User32]::IsWindowVisible($_) } |
+        ConsoleWindows | Where-Object { $before -notcontains $_ -and [OruDesktop.User32]::IsWindowVisible($_) } |
             Select-Object -First 1
     } ($Seconds * 1000)
     if (-not $consoleWindow) { throw 'the console host showed no window of class ConsoleWindowClass' }
     [uint32]$named = 0
-    [void][OruClasses.User32]::GetWindowThreadProcessId($consoleWindow, [ref]$named)
+    [void][OruDesktop.User32]::GetWindowThreadProcessId($consoleWindow, [ref]$named)
     $consoleClass = WindowClassName $consoleWindow
     Say "console window 0x$($consoleWindow.ToString('X')) of class $consoleClass, named as process $named"
-    BringForward $consoleWindow
+    ToFront $consoleWindow
     SwitchLayout $consoleWindow $russian
     $consoleCaret = SystemCaret $consoleWindow
     [void](LabelBeside $program.Id $consoleCaret 'console-ru')
@@ -356,23 +218,23 @@ try {
         "--user-data-dir=$edgeData", '--new-window', ([System.Uri]$page).AbsoluteUri)
     $processes += $edge
     $edgeWindow = WaitFor {
-        $w = [OruClasses.User32]::FindWindowA('Chrome_WidgetWin_1', [NullString]::Value)
+        $w = [OruDesktop.User32]::FindWindowA('Chrome_WidgetWin_1', [NullString]::Value)
         while ($w -ne [IntPtr]::Zero) {
-            if ([OruClasses.User32]::IsWindowVisible($w)) {
-                $rect = New-Object OruClasses.User32+RECT
-                [void][OruClasses.User32]::GetWindowRect($w, [ref]$rect)
+            if ([OruDesktop.User32]::IsWindowVisible($w)) {
+                $rect = New-Object OruDesktop.User32+RECT
+                [void][OruDesktop.User32]::GetWindowRect($w, [ref]$rect)
                 if ($rect.Right - $rect.Left -gt 200) { return $w }
             }
-            $w = [OruClasses.User32]::FindWindowExA([IntPtr]::Zero, $w, 'Chrome_WidgetWin_1', [NullString]::Value)
+            $w = [OruDesktop.User32]::FindWindowExA([IntPtr]::Zero, $w, 'Chrome_WidgetWin_1', [NullString]::Value)
         }
     } ($Seconds * 2000)
     if (-not $edgeWindow) { throw 'Edge showed no window' }
-    BringForward $edgeWindow
+    ToFront $edgeWindow
     # Typing puts the page's caret after the text.
     Start-Sleep -Seconds 2
     [System.Windows.Forms.SendKeys]::SendWait('Hello')
-    $edgeRect = New-Object OruClasses.User32+RECT
-    [void][OruClasses.User32]::GetWindowRect($edgeWindow, [ref]$edgeRect)
+    $edgeRect = New-Object OruDesktop.User32+RECT
+    [void][OruDesktop.User32]::GetWindowRect($edgeWindow, [ref]$edgeRect)
     $edgeLabel = WaitFor {
         $p = Label $program.Id
         if ($null -ne $p -and $p[0] -ge $edgeRect.Left -and $p[2] -le $edgeRect.Right -and
@@ -386,11 +248,8 @@ try {
     }
     Say "edge: the label at $($edgeLabel -join ',') within Edge's window, beside its page's caret"
 
-    if (-not [OruClasses.User32]::PostMessageA($main, $WM_COMMAND, [IntPtr]$IDM_EXIT, [IntPtr]::Zero)) {
-        throw 'the Exit command could not be posted'
-    }
-    if (-not $program.WaitForExit($Seconds * 1000)) { throw "OruQuelt.exe did not end within $Seconds s of Exit" }
-    if ($program.ExitCode -ne 0) { throw "exit code $($program.ExitCode), expected 0" }
+    ExitProgram $main $program $IDM_EXIT $Seconds
+    AssertShots
     Say 'the label beside the console in its own language, beside Notepad in both, beside Edge'
 }
 catch {
@@ -404,13 +263,7 @@ finally {
     Get-Process -Name msedge -ErrorAction SilentlyContinue |
         Where-Object { $_.Path -and (Get-CimInstance Win32_Process -Filter "ProcessId=$($_.Id)").CommandLine -like "*$edgeData*" } |
         Stop-Process -Force -ErrorAction SilentlyContinue
-    # A first run turns Start with Windows on for its copy; the Run value goes with the folder.
-    $run = 'HKCU:\Software\Microsoft\Windows\CurrentVersion\Run'
-    $values = Get-ItemProperty -Path $run -ErrorAction SilentlyContinue
-    if ($null -ne $values -and $values.PSObject.Properties.Name -contains 'Oru Quelt' -and
-        "$($values.'Oru Quelt')".Contains('OruQuelt-classes-')) {
-        Remove-ItemProperty -Path $run -Name 'Oru Quelt'
-    }
+    RemoveRunValue 'OruQuelt-classes-'
     Remove-Item -LiteralPath $folder -Recurse -Force -ErrorAction SilentlyContinue
     if ($Log) { $null = Stop-Transcript }
 }

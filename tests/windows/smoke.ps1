@@ -21,74 +21,13 @@ param(
     [string] $Log = ''
 )
 $ErrorActionPreference = 'Stop'
-if ($Log) {
-    $logFolder = Split-Path -Parent $Log
-    if ($logFolder) {
-        New-Item -ItemType Directory -Force -Path $logFolder | Out-Null
-    }
-    $null = Start-Transcript -LiteralPath $Log -Force
-}
+. (Join-Path $PSScriptRoot 'desktop.ps1')
+StartLog $Log
 try {
-    $MainWindowClass = 'Oru Language Tray Window Class'
-    $WM_COMMAND = 0x0111
-
     # The Exit command, as the program's resource header defines it.
-    $define = Select-String -LiteralPath $ResourceHeader -Pattern '^\s*#define\s+IDM_EXIT\s+(\d+)' | Select-Object -First 1
-    if ($null -eq $define) {
-        throw "IDM_EXIT is not defined in $ResourceHeader"
-    }
-    $IDM_EXIT = [int]$define.Matches[0].Groups[1].Value
+    $IDM_EXIT = Defined $ResourceHeader 'IDM_EXIT'
     # The tray icon's identifier, as the program's tray header defines it.
-    $define = Select-String -LiteralPath $TrayHeader -Pattern '^\s*#define\s+TRAY_ICON_ID\s+(\d+)' | Select-Object -First 1
-    if ($null -eq $define) {
-        throw "TRAY_ICON_ID is not defined in $TrayHeader"
-    }
-    $TRAY_ICON_ID = [uint32]$define.Matches[0].Groups[1].Value
-
-    Add-Type -Namespace OruSmoke -Name User32 -MemberDefinition @'
-[StructLayout(LayoutKind.Sequential)]
-public struct NOTIFYICONIDENTIFIER {
-    public uint cbSize;
-    public IntPtr hWnd;
-    public uint uID;
-    public Guid guidItem;
-}
-[StructLayout(LayoutKind.Sequential)]
-public struct RECT {
-    public int left;
-    public int top;
-    public int right;
-    public int bottom;
-}
-[DllImport("user32.dll", CharSet = CharSet.Ansi)]
-public static extern IntPtr FindWindowExA(IntPtr parent, IntPtr after, string className, string windowName);
-[DllImport("user32.dll")]
-public static extern uint GetWindowThreadProcessId(IntPtr window, out uint processId);
-[DllImport("user32.dll")]
-public static extern bool PostMessageA(IntPtr window, uint message, IntPtr wParam, IntPtr lParam);
-[DllImport("shell32.dll")]
-public static extern int Shell_NotifyIconGetRect(ref NOTIFYICONIDENTIFIER identifier, out RECT place);
-'@
-
-    # The top-level window of the class that this process owns; zero while
-    # there is none (another program's window of the class is passed over).
-    function Find-MainWindow([uint32] $ProcessId) {
-        $candidate = [IntPtr]::Zero
-        while ($true) {
-            # No title to match: a null string, which $null is not (PowerShell
-            # passes $null to a string parameter as "").
-            $candidate = [OruSmoke.User32]::FindWindowExA([IntPtr]::Zero, $candidate, $MainWindowClass,
-                [NullString]::Value)
-            if ($candidate -eq [IntPtr]::Zero) {
-                return [IntPtr]::Zero
-            }
-            [uint32]$owner = 0
-            [void][OruSmoke.User32]::GetWindowThreadProcessId($candidate, [ref]$owner)
-            if ($owner -eq $ProcessId) {
-                return $candidate
-            }
-        }
-    }
+    $TRAY_ICON_ID = [uint32](Defined $TrayHeader 'TRAY_ICON_ID')
 
     $folder = Join-Path ([System.IO.Path]::GetTempPath()) ('OruQuelt-smoke-' + [System.Guid]::NewGuid().ToString('N'))
     New-Item -ItemType Directory -Path $folder | Out-Null
@@ -101,12 +40,13 @@ public static extern int Shell_NotifyIconGetRect(ref NOTIFYICONIDENTIFIER identi
     $null = $process.Handle
 
     try {
-        # The main window is hidden: found by its class and its process.
-        $window = [IntPtr]::Zero
+        # The main window is hidden: found by its class and its process
+        # (another program's window of the class is passed over).
+        $window = $null
         $deadline = [DateTime]::Now.AddSeconds($Seconds)
         while ([DateTime]::Now -lt $deadline) {
-            $window = Find-MainWindow $process.Id
-            if ($window -ne [IntPtr]::Zero) {
+            $window = WindowOf $MainWindowClass $process.Id
+            if ($null -ne $window) {
                 break
             }
             if ($process.HasExited) {
@@ -114,25 +54,25 @@ public static extern int Shell_NotifyIconGetRect(ref NOTIFYICONIDENTIFIER identi
             }
             Start-Sleep -Milliseconds 100
         }
-        if ($window -eq [IntPtr]::Zero) {
+        if ($null -eq $window) {
             throw "no window of class '$MainWindowClass' within $Seconds s"
         }
         Write-Host "main window 0x$($window.ToString('X')) of process $($process.Id)"
 
         # The tray icon: the shell gives the place of an icon only while it has it.
-        $icon = New-Object OruSmoke.User32+NOTIFYICONIDENTIFIER
+        $icon = New-Object OruDesktop.User32+NOTIFYICONIDENTIFIER
         $icon.cbSize = [uint32][System.Runtime.InteropServices.Marshal]::SizeOf($icon)
         $icon.hWnd = $window
         $icon.uID = $TRAY_ICON_ID
         # Any success code with a rectangle that is not empty: newer shells
         # have answered S_FALSE with the icon's right place.
-        $place = New-Object OruSmoke.User32+RECT
+        $place = New-Object OruDesktop.User32+RECT
         $answer = -1
         $found = $false
         $deadline = [DateTime]::Now.AddSeconds($Seconds)
         while ([DateTime]::Now -lt $deadline) {
-            $answer = [OruSmoke.User32]::Shell_NotifyIconGetRect([ref]$icon, [ref]$place)
-            $found = $answer -ge 0 -and $place.right -gt $place.left -and $place.bottom -gt $place.top
+            $answer = [OruDesktop.User32]::Shell_NotifyIconGetRect([ref]$icon, [ref]$place)
+            $found = $answer -ge 0 -and $place.Right -gt $place.Left -and $place.Bottom -gt $place.Top
             if ($found -or $process.HasExited) {
                 break
             }
@@ -141,12 +81,12 @@ public static extern int Shell_NotifyIconGetRect(ref NOTIFYICONIDENTIFIER identi
         if (-not $found) {
             throw ("no tray icon $TRAY_ICON_ID of window 0x$($window.ToString('X')) within $Seconds s: " +
                 "Shell_NotifyIconGetRect answered 0x$('{0:X8}' -f $answer) with " +
-                "$($place.left),$($place.top)-$($place.right),$($place.bottom)")
+                "$($place.Left),$($place.Top)-$($place.Right),$($place.Bottom)")
         }
         Write-Host "Shell_NotifyIconGetRect answered 0x$('{0:X8}' -f $answer)"
-        Write-Host "tray icon $TRAY_ICON_ID at $($place.left),$($place.top)-$($place.right),$($place.bottom)"
+        Write-Host "tray icon $TRAY_ICON_ID at $($place.Left),$($place.Top)-$($place.Right),$($place.Bottom)"
 
-        if (-not [OruSmoke.User32]::PostMessageA($window, $WM_COMMAND, [IntPtr]$IDM_EXIT, [IntPtr]::Zero)) {
+        if (-not [OruDesktop.User32]::PostMessageA($window, $WM_COMMAND, [IntPtr]$IDM_EXIT, [IntPtr]::Zero)) {
             throw "the Exit command ($IDM_EXIT) could not be posted"
         }
         if (-not $process.WaitForExit($Seconds * 1000)) {
@@ -166,14 +106,7 @@ public static extern int Shell_NotifyIconGetRect(ref NOTIFYICONIDENTIFIER identi
         if (-not $process.HasExited) {
             Stop-Process -Id $process.Id -Force
         }
-        # The first run turned Start with Windows on for this copy; its Run value
-        # goes with the folder.
-        $run = 'HKCU:\Software\Microsoft\Windows\CurrentVersion\Run'
-        $values = Get-ItemProperty -Path $run -ErrorAction SilentlyContinue
-        if ($null -ne $values -and $values.PSObject.Properties.Name -contains 'Oru Quelt' -and
-            "$($values.'Oru Quelt')".Contains('OruQuelt-smoke-')) {
-            Remove-ItemProperty -Path $run -Name 'Oru Quelt'
-        }
+        RemoveRunValue 'OruQuelt-smoke-'
         Remove-Item -LiteralPath $folder -Recurse -Force -ErrorAction SilentlyContinue
     }
 }
