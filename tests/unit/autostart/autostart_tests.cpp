@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "autostart/autostart.h"
-#include "whole_file.h"
+#include "run_copy.h"
 
 namespace {
 
@@ -45,6 +45,14 @@ std::string Upper(std::string text)
 std::string DirectoryOf(const std::string &path)
 {
     return path.substr(0, path.rfind('\\') + 1);
+}
+
+// An ANSI path in Unicode.
+std::wstring Wide(const std::string &text)
+{
+    WCHAR wide[MAX_PATH + 1] = {};
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, MAX_PATH + 1);
+    return wide;
 }
 
 // The path with the name of its folder in "?", as an ANSI function spells a
@@ -383,29 +391,10 @@ TEST_F(AutostartTest, RunsFromAFolderWithASpace)
     std::string log = std::string(folder) + "\\output.txt";
     ASSERT_TRUE(CopyFileA(ProgramPath().c_str(), copy.c_str(), FALSE)) << copy;
 
-    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), NULL, TRUE};
-    HANDLE output = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, 0, NULL);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    PROCESS_INFORMATION process = {};
-    std::string command = Quoted(copy) + " --gtest_color=no --gtest_filter=AutostartTest.SpacedFolder_*";
-    ASSERT_TRUE(CreateProcessA(copy.c_str(), &command[0], NULL, NULL, TRUE, 0, NULL, NULL,
-                               &startup, &process));
-    CloseHandle(output);
-    WaitForSingleObject(process.hProcess, 60000);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-
-    std::string text = ReadWholeFile(log);
-    EXPECT_EQ(0u, exitCode) << text;
-    EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 2 tests")) << text;
-    DeleteFileA(log.c_str());
+    CopyRun run = RunCopy(Wide(copy), L"AutostartTest.SpacedFolder_*", Wide(log));
+    ASSERT_TRUE(run.started) << copy;
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("[  PASSED  ] 2 tests")) << run.output;
     DeleteFileA(copy.c_str());
     RemoveDirectoryA(folder);
 }

@@ -11,6 +11,7 @@
 
 #include "fakes/fake_world.h"
 #include "platform/program_path.h"
+#include "run_copy.h"
 
 namespace {
 
@@ -238,34 +239,10 @@ TEST(ProgramPathHere, FromFoldersTheCodePageSpellsOddly)
         ASSERT_TRUE(CopyFileW(ModuleNameW().c_str(), copy.c_str(), FALSE));
         ASSERT_TRUE(CopyFileW(ModuleNameW().c_str(), (decoy + L"\\platform_tests.exe").c_str(), FALSE));
 
-        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), NULL, TRUE};
-        HANDLE output = CreateFileW(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, NULL);
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = output;
-        startup.hStdError = output;
-        PROCESS_INFORMATION process = {};
-        std::wstring command = L"\"" + copy + L"\" --gtest_color=no --gtest_filter=ProgramPathHere.Copy_*";
-        ASSERT_TRUE(CreateProcessW(copy.c_str(), &command[0], NULL, NULL, TRUE, 0, NULL, NULL, &startup, &process));
-        CloseHandle(output);
-        WaitForSingleObject(process.hProcess, 60000);
-        DWORD exitCode = 1;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-
-        HANDLE file = CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-        std::string text(65536, '\0');
-        DWORD read = 0;
-        if (file != INVALID_HANDLE_VALUE) {
-            ReadFile(file, &text[0], (DWORD)text.size(), &read, NULL);
-            CloseHandle(file);
-        }
-        text.resize(read);
-        EXPECT_EQ(0u, exitCode) << text;
-        EXPECT_NE(std::string::npos, text.find("[  PASSED  ] 1 test")) << text;
-        DeleteFileW(log.c_str());
+        CopyRun run = RunCopy(copy, L"ProgramPathHere.Copy_*", log);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(0u, run.exitCode) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("[  PASSED  ] 1 test")) << run.output;
         DeleteFileW(copy.c_str());
         RemoveDirectoryW(folder.c_str());
     }
